@@ -1,0 +1,25 @@
+#pragma once
+// The ways a run ends, as exceptions: only main turns them into an exit code.
+
+#include <string>
+
+// The program chooses to end (EndProgram): the exit code is the given one.
+struct ProgramEnd {
+    int exit_code;
+};
+
+// An unchecked file failure, reported as "Runtime error NNN at PLACE.".
+struct RuntimeFault {
+    int error_number;
+    std::string place;
+};
+
+// Ctrl-Break at a key read (Ctrl-C at the terminal): "^C" and exit code 255.
+struct BreakRequested {};
+
+// A signal from outside (SIGTERM, SIGHUP) ended the run: exit code 128 + signal.
+struct TerminatedBySignal {
+    int signal_number;
+};
+
+[[noreturn]] inline void EndProgram(int exit_code) { throw ProgramEnd{exit_code}; }

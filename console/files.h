@@ -1,0 +1,66 @@
+#pragma once
+// The record file and the text file. Only the two opens report a result
+// code (as DOS does: 2 not found, 3 path not found, 5 access denied); every
+// other failure ends the run with a RuntimeFault (100 short read, 101 failed
+// write, the system's number for the rest).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// DOS error number for an errno value of an open or close.
+int DosErrorFor(int errno_value);
+
+// File names are CP866 inside the program; the file system sees UTF-8.
+std::string FileSystemName(std::string_view cp866_name);
+
+class RecordFile {
+public:
+    explicit RecordFile(std::size_t record_size) : record_size_(record_size) {}
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+    ~RecordFile();
+
+    // Opens an existing regular file for reading; 0 or a DOS error number.
+    int Open(std::string_view cp866_name);
+    // Byte position at or past the file's size.
+    bool AtEnd();
+    // Reads the next record; a short one is runtime error 100.
+    std::string Read();
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+
+private:
+    std::size_t record_size_;
+    int fd_ = -1;
+    std::string name_;
+};
+
+class TextFile {
+public:
+    TextFile() = default;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile();
+
+    // Creates or empties the file for writing; 0 or a DOS error number.
+    int Create(std::string_view cp866_name);
+    // Writes the text and CR LF straight to the file, so that what was
+    // written survives an early end; a failed write is runtime error 101.
+    void WriteLine(std::string_view text);
+    void Close();
+    // Opens the named file for reading; a failure is a runtime error.
+    void OpenRead(std::string_view cp866_name);
+    bool AtEnd();
+    // The next line without its line end.
+    std::string ReadLine();
+    bool IsOpen() const { return fd_ >= 0; }
+
+private:
+    void Fill();
+    int fd_ = -1;
+    std::string name_;
+    std::string buffer_;
+    std::size_t buffer_pos_ = 0;
+    bool eof_ = false;
+};

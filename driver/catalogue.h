@@ -1,0 +1,51 @@
+#pragma once
+// The category catalogue: 80 slots of 609-byte records, and the pending
+// flags that say which categories are still to be asked.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "console/dos_string.h"
+#include "console/files.h"
+
+inline constexpr std::size_t kRecordSize = 609;
+inline constexpr int kSlotCount = 80;
+inline constexpr int kEntryCount = 7;
+
+struct CategoryRecord {
+    DosString<2> Abbrev;
+    DosString<80> Title;
+    std::array<DosString<3>, kEntryCount> ValueCodes;   // [0] is entry 1
+    std::array<DosString<70>, kEntryCount> ValueTexts;  // [0] is entry 1
+
+    // Entry i (1 to 7) of each list.
+    const DosString<3>& Code(int i) const { return ValueCodes[static_cast<std::size_t>(i - 1)]; }
+    const DosString<70>& Text(int i) const { return ValueTexts[static_cast<std::size_t>(i - 1)]; }
+};
+
+// Decodes one record from its 609 bytes, field by field. A length byte above
+// its field's maximum is cut to the maximum.
+CategoryRecord DecodeRecord(std::string_view bytes);
+// The 609 bytes of a record; the room behind each text is zero.
+std::string EncodeRecord(const CategoryRecord& record);
+
+class Catalogue {
+public:
+    // Slot n, for n from 1 to 80; category number 0 (or any other outside
+    // the slots) names the empty record, which is never pending.
+    const CategoryRecord& operator[](int n) const;
+    CategoryRecord& Slot(int n);
+    bool Pending(int n) const;
+    void SetPending(int n, bool pending);
+
+private:
+    static bool InRange(int n) { return n >= 1 && n <= kSlotCount; }
+    std::array<CategoryRecord, kSlotCount> slots_{};
+    std::array<bool, kSlotCount> pending_{};
+};
+
+// Fills slots from 1 upward while the file's position is below its size and
+// sets their pending flags. A short last record is runtime error 100.
+void LoadCatalogue(RecordFile& file, Catalogue& catalogue);

@@ -1,0 +1,159 @@
+#include "driver/startup.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "console/colours.h"
+#include "console/cp866.h"
+#include "console/endings.h"
+#include "driver/interview.h"
+#include "driver/result_file.h"
+#include "ui/screen.h"
+#include "ui/title_screen.h"
+
+namespace {
+
+constexpr std::string_view kCatalogueName = "geek_in.dat";
+constexpr std::string_view kDefaultResultName = "geek.res";
+
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+// True when both names lead to one existing file, by any spelling or link.
+bool SameFile(std::string_view cp866_a, std::string_view cp866_b) {
+    struct stat a{}, b{};
+    return ::stat(FileSystemName(cp866_a).c_str(), &a) == 0 &&
+           ::stat(FileSystemName(cp866_b).c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+void OpenFiles(RunState& state) {
+    if (state.ResultName == kCatalogueName || SameFile(state.ResultName, kCatalogueName)) {
+        FailStart(state, 3);
+    }
+    state.CodeLine.Clear();
+    if (state.catalogue_file.Open(kCatalogueName) != 0) {
+        FailStart(state, 1);
+    }
+    if (state.result_file.Create(state.ResultName) != 0) {
+        FailStart(state, 2);
+    }
+}
+
+void AskName(RunState& state) {
+    Console& console = state.console;
+    console.SetForeground(colour::kCyan);
+    console.Write("  Пpедставьтесь, пожалуйста: "_cp866);
+    console.SetForeground(colour::kLightGreen);
+    const DosString<255> typed = console.ReadLine();
+    state.Answer = typed;
+    console.WriteLine();
+    state.UserName = "Инкогнито"_cp866;
+    if (!typed.Empty()) {
+        state.UserName = typed;
+        state.Answer = "Пpиятно познакомиться, "_cp866;
+        state.Answer.Append(typed);
+        state.Answer.Append("!!!.. ");
+        TypeOut(console, state.Answer, 17);
+    }
+    console.MoveCursor(1, 18);
+    WaitEnter(console);
+}
+
+std::string RuntimeErrorReport(const RuntimeFault& fault) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", fault.error_number);
+    return "Runtime error " + std::string(number) + " at " + fault.place + ".";
+}
+
+}  // namespace
+
+void ReadOptions(const CommandLine& command_line, RunState& state) {
+    state.ShowSplash = true;
+    state.ShowIntro = true;
+    state.ResultName.Clear();
+    for (int i = 1; i <= command_line.WordCount(); ++i) {
+        const std::string word = command_line.Word(i);
+        if (Contains(word, "-s") || Contains(word, "-S")) {
+            state.ShowSplash = false;
+        }
+        if (Contains(word, "-h") || Contains(word, "-H")) {
+            state.ShowIntro = false;
+        }
+        if (Contains(word, "-f") || Contains(word, "-F")) {
+            state.ResultName = word.size() > 2 ? std::string_view(word).substr(2) : "";
+        }
+    }
+    if (state.ResultName.Empty()) {
+        state.ResultName = kDefaultResultName;
+    }
+}
+
+void FailStart(RunState& state, int kind) {
+    Console& console = state.console;
+    console.ResetScreen();
+    console.SetForeground(colour::kLightGrey);
+    switch (kind) {
+        case 1:
+            console.WriteLine("Внимание!.. Файл 'geek_in.dat' не существует или не найден!.."_cp866);
+            console.WriteLine("Без него выполнение пpогpаммы не возможно!.."_cp866);
+            console.WriteLine(
+                "Этот файл должен лежать в каталоге с запускаемой пpогpаммой!.."_cp866);
+            break;
+        case 2:
+            console.Write("Внимание!.. Файл '"_cp866);
+            console.Write(state.ResultName);
+            console.WriteLine("' не может быть создан!.."_cp866);
+            break;
+        default:
+            console.WriteLine(
+                "Внимание!.. Вы пытаетесь записать код в pабочий файл 'geek_in.dat'.."_cp866);
+            console.WriteLine("Так нельзя!.. :) Укажите дpугой файл для кода!.. "_cp866);
+    }
+    EndProgram(0);
+}
+
+void RunProgram(const CommandLine& command_line, RunState& state) {
+    ReadOptions(command_line, state);
+    OpenFiles(state);
+    state.LineNo = 1;
+    LoadCatalogue(state.catalogue_file, state.catalogue);
+
+    Console& console = state.console;
+    console.ResetScreen();
+    if (state.ShowSplash) {
+        Splash(console);
+    }
+    console.SetWindow(10, 2, 70, 23);
+    if (state.ShowIntro) {
+        Intro(console);
+    }
+    AskName(state);
+    StatusBar(console, state.UserName);
+
+    WriteHeader(state);
+    RunInterview(state);
+    FinishRun(state);
+}
+
+int RunToExitCode(const CommandLine& command_line, Console& console) {
+    int exit_code = 0;
+    try {
+        RunState state(console);
+        RunProgram(command_line, state);
+    } catch (const ProgramEnd& end) {
+        exit_code = end.exit_code;
+    } catch (const RuntimeFault& fault) {
+        console.WriteLine(RuntimeErrorReport(fault));
+        exit_code = fault.error_number;
+    } catch (const BreakRequested&) {
+        console.WriteLine("^C");
+        exit_code = 255;
+    } catch (const TerminatedBySignal& signal) {
+        exit_code = 128 + signal.signal_number;
+    }
+    console.Show();
+    return exit_code;
+}

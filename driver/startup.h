@@ -1,0 +1,16 @@
+#pragma once
+// The run from its start: options, files, catalogue, title screens, the
+// user's name, and then the interview and its end.
+
+#include "console/command_line.h"
+#include "driver/run_state.h"
+
+// Reads the options into ShowSplash, ShowIntro and ResultName.
+void ReadOptions(const CommandLine& command_line, RunState& state);
+// Shows warning screen `kind` (1, 2 or 3) and ends the program with 0.
+[[noreturn]] void FailStart(RunState& state, int kind);
+// The whole run; it ends only through one of the endings.
+[[noreturn]] void RunProgram(const CommandLine& command_line, RunState& state);
+// Runs the program on the console and turns its ending into an exit code,
+// writing what must survive (the runtime error report, "^C") on the screen.
+int RunToExitCode(const CommandLine& command_line, Console& console);
