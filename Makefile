@@ -20,7 +20,7 @@ run: build
 	cp $(BUILD)/geek_in.dat $(RUN_DIR)/geek_in.dat
 	cd $(RUN_DIR) && ../pundarvell $(ARGS)
 
-test:
+test: format-check
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPUNDARVELL_TESTS=ON -DPUNDARVELL_SANITIZE=ON >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
