@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 ARGS       ?=
 RUN_DIR    ?= $(BUILD)/run
 
-.PHONY: all build run test format format-check clean
+.PHONY: all build run test format format-check clean fuzz bench
 
 all: build
 
@@ -35,3 +35,27 @@ format-check:
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)
+
+# Runs each fuzz target for FUZZ_SECONDS on its committed corpus (clang's libFuzzer).
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS    ?= 1
+
+fuzz:
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPUNDARVELL_FUZZ=ON -DPUNDARVELL_SANITIZE=ON >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_whole_run fuzz_key_decoder
+	mkdir -p $(FUZZ_BUILD)/corpus/whole_run $(FUZZ_BUILD)/corpus/key_decoder
+	for target in whole_run key_decoder; do \
+	  $(FUZZ_BUILD)/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) \
+	    -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$target fuzz/corpus/$$target || exit 1; \
+	done
+
+# Measures the Release binary in an 80x25 pseudo-terminal beside its peers and
+# prints one Markdown table; SLOW=1 also times the introduction (100 s more).
+BENCH_BUILD ?= build-bench
+SLOW        ?=
+
+bench:
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPUNDARVELL_BENCH=ON >/dev/null
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	python3 bench/run_bench.py --build $(BENCH_BUILD) $(if $(SLOW),--slow)

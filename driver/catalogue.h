@@ -46,6 +46,15 @@ private:
     std::array<bool, kSlotCount> pending_{};
 };
 
+// "FF" and "AA" are hidden entries: neither shown nor counted as values.
+bool IsHiddenCode(std::string_view code);
+
+// The number of entries a record lists: those before the last ";" among
+// the seven. A record without any ";" has nothing that ends its list, so
+// all seven entries count as listed.
+int ListedEntryCount(const CategoryRecord& record);
+
 // Fills slots from 1 upward while the file's position is below its size and
 // sets their pending flags. A short last record is runtime error 100.
+// Records beyond slot 80 are read (and so meet the same test) but ignored.
 void LoadCatalogue(RecordFile& file, Catalogue& catalogue);

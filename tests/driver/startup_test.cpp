@@ -21,7 +21,7 @@ struct Outcome {
 
 // Runs the program in the current folder until it ends or wants a key the
 // script doesn't give.
-Outcome Run(ScriptedDevice& device, Console& console, std::vector<std::string> words) {
+Outcome RunUntilEnd(ScriptedDevice& device, Console& console, std::vector<std::string> words) {
     Outcome outcome;
     try {
         outcome.exit_code = RunToExitCode(CommandLine(std::move(words)), console);
@@ -88,7 +88,7 @@ TEST(StartUp, WarningScreensEndWithZeroAndTouchNoFile) {
         c.prepare(dir);
         ScriptedDevice device;
         Console console(device);
-        const Outcome outcome = Run(device, console, c.words);
+        const Outcome outcome = RunUntilEnd(device, console, c.words);
         EXPECT_EQ(outcome.exit_code, 0) << c.name;
         const TextScreen& screen = device.LastShown();
         for (std::size_t i = 0; i < c.lines.size(); ++i) {
@@ -107,7 +107,7 @@ TEST(StartUp, SecondLineOfTheSelfWarningEndsWithABlank) {
     TempDir dir;
     ScriptedDevice device;
     Console console(device);
-    Run(device, console, {"-fgeek_in.dat"});
+    RunUntilEnd(device, console, {"-fgeek_in.dat"});
     EXPECT_EQ(CellsUtf8(device.LastShown(), 1, 2, 50),
               "Так нельзя!.. :) Укажите дpугой файл для кода!..  ");
 }
@@ -119,7 +119,7 @@ protected:
     Outcome RunWith(const KeyScript& keys, std::vector<std::string> words = {"-s", "-h"}) {
         device_ = std::make_unique<ScriptedDevice>(keys);
         console_ = std::make_unique<Console>(*device_);
-        return Run(*device_, *console_, std::move(words));
+        return RunUntilEnd(*device_, *console_, std::move(words));
     }
     const TextScreen& Shown() const { return device_->LastShown(); }
 
@@ -167,8 +167,8 @@ TEST_F(StartUpRun, EmptyNameIsIncognitoWithoutGreeting) {
     const Outcome outcome = RunWith(KeyScript().Enter(2));
     ASSERT_TRUE(outcome.wanted_more_keys);
     EXPECT_EQ(CellsUtf8(Shown(), 32, 25, 48), "Pundarvell team  GeekCode for Инкогнито         ");
-    const std::string header = cp866::ToUtf8(dir_.ReadFile("geek.res"));
-    EXPECT_NE(header.find("Автоp кода: Инкогнито\r\n"), std::string::npos) << header;
+    EXPECT_NE(dir_.ReadFile("geek.res").find(std::string("Автоp кода: Инкогнито"_cp866) + "\r\n"),
+              std::string::npos);
 }
 
 TEST_F(StartUpRun, EmptyNameStillTypesTheEnterPromptOnWindowRow18) {
@@ -179,13 +179,15 @@ TEST_F(StartUpRun, EmptyNameStillTypesTheEnterPromptOnWindowRow18) {
 
 TEST_F(StartUpRun, LongNameKeepsSeventyCharactersForTheCode) {
     const std::string name = std::string(40, 'a') + std::string(40, 'b');
+    RunWith(KeyScript().Type(name).Enter());
+    EXPECT_EQ(CellsUtf8(Shown(), 10, 18, 62), "Пpиятно познакомиться, " + name.substr(0, 38) + " ")
+        << "the greeting is cut at the window's right edge" << ScreenDump(Shown());
+    EXPECT_EQ(CellsUtf8(Shown(), 1, 19, 16), "         Hажмите");
+
     RunWith(KeyScript().Type(name).Enter(2));
     const std::string author = std::string(18, ' ') + std::string("Автоp кода: "_cp866);
     EXPECT_NE(dir_.ReadFile("geek.res").find(author + name.substr(0, 70) + "\r\n"),
               std::string::npos);
-    EXPECT_EQ(CellsUtf8(Shown(), 10, 18, 62), "Пpиятно познакомиться, " + name.substr(0, 38) + " ")
-        << "the greeting is cut at the window's right edge" << ScreenDump(Shown());
-    EXPECT_EQ(RowUtf8(Shown(), 19).substr(0, 16), "         Hажмите");
 }
 
 TEST_F(StartUpRun, EscAtThePauseClearsAndWritesTheBanner) {

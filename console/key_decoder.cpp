@@ -1,0 +1,313 @@
+#include "console/key_decoder.h"
+
+#include <algorithm>
+
+#include "console/cp866.h"
+
+namespace {
+
+constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kBel = 0x07;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kEnter = 13;
+// Long enough for any key's parameters; a longer one is no key.
+constexpr std::size_t kParameterLimit = 16;
+
+constexpr std::uint8_t kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
+constexpr std::uint8_t kScanHome = 71, kScanEnd = 79, kScanPageUp = 73, kScanPageDown = 81;
+constexpr std::uint8_t kScanInsert = 82, kScanDelete = 83, kScanF1 = 59, kScanF6 = 64;
+
+// Keys whose sequence ends in a letter (CSI or SS3, with or without
+// modifier parameters); the lower-case arrows are rxvt's modified ones.
+int LetterKeyScan(char final) {
+    switch (final) {
+        case 'A':
+        case 'a':
+            return kScanUp;
+        case 'B':
+        case 'b':
+            return kScanDown;
+        case 'C':
+        case 'c':
+            return kScanRight;
+        case 'D':
+        case 'd':
+            return kScanLeft;
+        case 'H':
+            return kScanHome;
+        case 'F':
+            return kScanEnd;
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S':
+            return kScanF1 + (final - 'P');
+        default:
+            return 0;
+    }
+}
+
+// Keys of the form CSI n ~ (rxvt ends modified ones in $, ^ or @ instead).
+int NumberedKeyScan(int number) {
+    switch (number) {
+        case 1:
+        case 7:
+            return kScanHome;
+        case 2:
+            return kScanInsert;
+        case 3:
+            return kScanDelete;
+        case 4:
+        case 8:
+            return kScanEnd;
+        case 5:
+            return kScanPageUp;
+        case 6:
+            return kScanPageDown;
+        default:
+            break;
+    }
+    if (number >= 11 && number <= 15) {
+        return kScanF1 + (number - 11);
+    }
+    if (number >= 17 && number <= 21) {
+        return kScanF6 + (number - 17);
+    }
+    return 0;
+}
+
+bool IsNumberedKeyFinal(char final) {
+    return final == '~' || final == '$' || final == '^' || final == '@';
+}
+
+// The first parameter's number, or -1 when it has none.
+int FirstNumber(std::string_view parameters) {
+    int number = -1;
+    for (const char c : parameters) {
+        if (c < '0' || c > '9') {
+            break;
+        }
+        number = std::max(number, 0) * 10 + (c - '0');
+    }
+    return number;
+}
+
+// Mouse reports, terminal answers and the like mark their parameters so.
+bool IsPrivate(std::string_view parameters) {
+    return !parameters.empty() && parameters.front() >= '<' && parameters.front() <= '?';
+}
+
+}  // namespace
+
+void KeyDecoder::Feed(std::string_view bytes) {
+    for (const char c : bytes) {
+        Byte(static_cast<std::uint8_t>(c));
+    }
+}
+
+void KeyDecoder::Silence() {
+    if (state_ == State::kEscape) {
+        keys_.push_back(Key{kEsc, 0});
+    }
+    state_ = State::kGround;
+    alt_ = false;
+}
+
+Key KeyDecoder::PopKey() {
+    const Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+bool KeyDecoder::Holds(std::uint8_t code) const {
+    return std::any_of(keys_.begin(), keys_.end(),
+                       [code](const Key& key) { return key.code == code; });
+}
+
+void KeyDecoder::Byte(std::uint8_t byte) {
+    switch (state_) {
+        case State::kGround:
+            Ground(byte);
+            break;
+        case State::kEscape:
+            Escape(byte);
+            break;
+        case State::kCsi:
+            Csi(byte);
+            break;
+        case State::kLinuxFunction:
+            state_ = State::kGround;
+            if (byte >= 'A' && byte <= 'E') {
+                Extended(kScanF1 + (byte - 'A'));
+            }
+            break;
+        case State::kSs3:
+            Ss3(byte);
+            break;
+        case State::kString:
+            if (byte == kBel) {
+                state_ = State::kGround;
+            } else if (byte == kEsc) {
+                state_ = State::kStringEscape;
+            }
+            break;
+        case State::kStringEscape:
+            // ESC \ ends the string; any other ESC starts a new sequence.
+            state_ = State::kEscape;
+            if (byte == '\\') {
+                state_ = State::kGround;
+            } else {
+                Escape(byte);
+            }
+            break;
+        case State::kUtf8:
+            Utf8(byte);
+            break;
+    }
+}
+
+void KeyDecoder::Ground(std::uint8_t byte) {
+    if (byte == kEsc) {
+        state_ = State::kEscape;
+    } else if (byte == 0x7F || byte == kBackspace) {
+        Character(kBackspace);
+    } else if (byte == '\r' || byte == '\n') {
+        Character(kEnter);
+    } else if (byte == 0) {
+        Character(-1);  // Ctrl-@ is no key of the PC's character set
+    } else if (byte < 0x80) {
+        Character(byte);
+    } else if (high_bytes_ != nullptr) {
+        Character((*high_bytes_)[byte - 0x80]);
+    } else {
+        StartUtf8(byte);
+    }
+}
+
+void KeyDecoder::Escape(std::uint8_t byte) {
+    parameters_.clear();
+    intermediate_ = false;
+    switch (byte) {
+        case '[':
+            state_ = State::kCsi;
+            return;
+        case 'O':
+            state_ = State::kSs3;
+            return;
+        case ']':
+        case 'P':
+        case 'X':
+        case '^':
+        case '_':
+            state_ = State::kString;
+            return;
+        case kEsc:
+            keys_.push_back(Key{kEsc, 0});  // the first of two ESC presses
+            return;
+        default:
+            state_ = State::kGround;
+            alt_ = true;
+            Ground(byte);
+    }
+}
+
+void KeyDecoder::Csi(std::uint8_t byte) {
+    const bool first = parameters_.empty() && !intermediate_;
+    if (first && byte == '[') {
+        state_ = State::kLinuxFunction;
+    } else if (byte >= 0x30 && byte <= 0x3F) {
+        if (parameters_.size() <= kParameterLimit) {
+            parameters_ += static_cast<char>(byte);
+        }
+    } else if (byte >= 0x20 && byte <= 0x2F && byte != '$') {
+        intermediate_ = true;
+    } else if (byte == '$' || (byte >= 0x40 && byte <= 0x7E)) {
+        state_ = State::kGround;
+        if (intermediate_ || IsPrivate(parameters_) || parameters_.size() > kParameterLimit) {
+            return;
+        }
+        const char final = static_cast<char>(byte);
+        const int number = FirstNumber(parameters_);
+        // A letter key's first parameter is 1 when modifiers follow; other
+        // numbers mark answers such as the cursor report CSI row;column R.
+        const int scan = IsNumberedKeyFinal(final) ? NumberedKeyScan(number)
+                         : number <= 1             ? LetterKeyScan(final)
+                                                   : 0;
+        if (scan != 0) {
+            Extended(scan);
+        }
+    } else {
+        Abandon(byte);
+    }
+}
+
+void KeyDecoder::Ss3(std::uint8_t byte) {
+    if (byte >= 0x30 && byte <= 0x3F) {
+        return;  // old xterms put modifiers here: the plain key is meant
+    }
+    if (byte < 0x40 || byte > 0x7E) {
+        Abandon(byte);
+        return;
+    }
+    state_ = State::kGround;
+    if (byte == 'M') {
+        keys_.push_back(Key{kEnter, 0});  // the keypad's Enter
+    } else if (const int scan = LetterKeyScan(static_cast<char>(byte)); scan != 0) {
+        Extended(scan);
+    }
+}
+
+void KeyDecoder::StartUtf8(std::uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        utf8_left_ = 1;
+        utf8_minimum_ = 0x80;
+        code_point_ = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        utf8_left_ = 2;
+        utf8_minimum_ = 0x800;
+        code_point_ = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        utf8_left_ = 3;
+        utf8_minimum_ = 0x10000;
+        code_point_ = lead & 0x07;
+    } else {
+        Character(-1);
+        return;
+    }
+    state_ = State::kUtf8;
+}
+
+void KeyDecoder::Utf8(std::uint8_t byte) {
+    if ((byte & 0xC0) != 0x80) {
+        Abandon(byte);
+        return;
+    }
+    code_point_ = (code_point_ << 6) | (byte & 0x3F);
+    if (--utf8_left_ > 0) {
+        return;
+    }
+    state_ = State::kGround;
+    const bool valid = code_point_ >= utf8_minimum_ && code_point_ <= 0x10FFFF &&
+                       (code_point_ < 0xD800 || code_point_ > 0xDFFF);
+    Character(valid ? cp866::FromCodePoint(code_point_) : -1);
+}
+
+void KeyDecoder::Character(int cp866_byte) {
+    if (cp866_byte >= 0 && !alt_) {
+        keys_.push_back(Key{static_cast<std::uint8_t>(cp866_byte), 0});
+    }
+    alt_ = false;
+}
+
+void KeyDecoder::Extended(int scan) {
+    alt_ = false;
+    keys_.push_back(Key{0, static_cast<std::uint8_t>(scan)});
+}
+
+// A byte that cannot continue the unfinished sequence: the sequence is
+// dropped and the byte read afresh.
+void KeyDecoder::Abandon(std::uint8_t byte) {
+    state_ = State::kGround;
+    alt_ = false;
+    Ground(byte);
+}

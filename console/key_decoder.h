@@ -1,0 +1,74 @@
+#pragma once
+// Turns the bytes a terminal sends for key presses into PC keys. It accepts
+// the CSI, SS3 and Linux-console forms of every key whatever the terminal
+// claims to be, so it needs no terminal database; it knows time only through
+// Silence(), which the device calls when no byte came for kEscapeTimeoutMs.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "console/device.h"
+
+// For a terminal in a single-byte charset: the CP866 byte each typed byte
+// 0x80-0xFF stands for, or -1 where CP866 has no such character.
+using HighByteTable = std::array<std::int16_t, 128>;
+
+class KeyDecoder {
+  public:
+    // A lone ESC followed by this much silence is the ESC key.
+    static constexpr int kEscapeTimeoutMs = 25;
+
+    // Without a table, bytes from 0x80 up are UTF-8. The table, if given,
+    // must outlive the decoder.
+    explicit KeyDecoder(const HighByteTable* high_bytes = nullptr) : high_bytes_(high_bytes) {}
+
+    void Feed(std::string_view bytes);
+    // No byte came for kEscapeTimeoutMs: a lone ESC becomes the ESC key and
+    // anything else unfinished is dropped, so that later bytes start afresh.
+    void Silence();
+    // Bytes wait for more bytes or for silence.
+    bool Unfinished() const { return state_ != State::kGround; }
+
+    bool HasKey() const { return !keys_.empty(); }
+    Key PopKey();
+    // Whether a key with this character code waits (for Ctrl-Break during waits).
+    bool Holds(std::uint8_t code) const;
+
+  private:
+    enum class State {
+        kGround,
+        kEscape,         // ESC seen
+        kCsi,            // ESC [
+        kLinuxFunction,  // ESC [ [, the Linux console's F1-F5
+        kSs3,            // ESC O
+        kString,         // ESC ] (OSC), ESC P (DCS) and the like, up to BEL or ST
+        kStringEscape,   // ESC inside such a string
+        kUtf8,           // inside a multi-byte character
+    };
+
+    void Byte(std::uint8_t byte);
+    void Ground(std::uint8_t byte);
+    void Escape(std::uint8_t byte);
+    void Csi(std::uint8_t byte);
+    void Ss3(std::uint8_t byte);
+    void Utf8(std::uint8_t byte);
+    void StartUtf8(std::uint8_t lead);
+    void Character(int cp866_byte);
+    void Extended(int scan);
+    void Abandon(std::uint8_t byte);
+
+    const HighByteTable* high_bytes_;
+    State state_ = State::kGround;
+    // An ESC directly before a character is an Alt combination: the
+    // character is dropped, as is any key the decoder does not know.
+    bool alt_ = false;
+    std::string parameters_;  // of the CSI or SS3 being read
+    bool intermediate_ = false;
+    char32_t code_point_ = 0;
+    int utf8_left_ = 0;
+    char32_t utf8_minimum_ = 0;
+    std::deque<Key> keys_;
+};

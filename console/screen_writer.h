@@ -1,0 +1,59 @@
+#pragma once
+// The delta writer: keeps what the terminal shows (the front buffer) and
+// turns a TextScreen into the fewest ANSI bytes that make the terminal show
+// it, so that even the typewriter effect stays smooth on a slow line.
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "console/terminal_capabilities.h"
+#include "console/terminal_charset.h"
+#include "console/terminal_colours.h"
+#include "console/text_screen.h"
+
+class ScreenWriter {
+  public:
+    ScreenWriter(TerminalCharset charset, TerminalCapabilities capabilities)
+        : charset_(std::move(charset)), capabilities_(capabilities) {}
+
+    // The bytes that make the terminal, showing what the earlier renders
+    // sent, show this screen and its cursor: only the cells that differ,
+    // reached by the shortest cursor moves, with SGR deltas against the
+    // last rendition sent. Empty when nothing changed. Content is the
+    // glyphs of the charset, so no cell can send a control character.
+    std::string Render(const TextScreen& screen);
+
+    // The terminal's content is unknown (at start, after a resize): the
+    // next render clears the terminal and draws the whole screen.
+    void Invalidate() { front_known_ = false; }
+
+    // The lowest screen row the front buffer shows anything on (a glyph or
+    // a background other than black); 0 when it is blank.
+    int LastUsedRow() const;
+
+  private:
+    static constexpr int kColumns = TextScreen::kColumns;
+    static constexpr int kRows = TextScreen::kRows;
+
+    Cell& Front(int column, int row) { return front_[(row - 1) * kColumns + (column - 1)]; }
+    const Cell& Front(int column, int row) const {
+        return front_[(row - 1) * kColumns + (column - 1)];
+    }
+    void ClearTerminal(std::string& out);
+    void DrawCell(std::string& out, const Cell& cell, int column);
+    void MoveTo(std::string& out, int column, int row, const TextScreen& screen);
+    std::string HorizontalMove(int column, int row, const TextScreen& screen) const;
+    std::string RightMove(int from, int to, int row, const TextScreen& screen) const;
+    bool LooksSame(const Cell& shown, const Cell& wanted) const;
+    bool PenDraws(const Cell& cell) const;
+
+    TerminalCharset charset_;
+    TerminalCapabilities capabilities_;
+    bool front_known_ = false;
+    std::array<Cell, kColumns * kRows> front_{};
+    Pen pen_;
+    int cursor_column_ = 0;  // 0 while unknown
+    int cursor_row_ = 0;     // 0 while unknown
+    std::optional<bool> cursor_visible_;
+};

@@ -1,0 +1,128 @@
+#include "console/terminal_charset.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <clocale>
+#include <initializer_list>
+
+#include "console/cp866.h"
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) ==
+               std::toupper(static_cast<unsigned char>(y));
+    });
+}
+
+bool CountsAsUtf8(std::string_view charset) {
+    for (const std::string_view name : {"UTF-8", "UTF8", "ANSI_X3.4-1968", "ASCII", "US-ASCII"}) {
+        if (SameName(charset, name)) {
+            return true;
+        }
+    }
+    return charset.empty();
+}
+
+bool HoldsControl(std::string_view bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
+class Converter {
+  public:
+    Converter(const std::string& to, const std::string& from)
+        : handle_(iconv_open(to.c_str(), from.c_str())) {}
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    ~Converter() {
+        if (Works()) {
+            iconv_close(handle_);
+        }
+    }
+
+    bool Works() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+
+    // The whole text converted, or nothing when any part of it fails.
+    std::optional<std::string> Convert(std::string_view text) {
+        std::string in(text);
+        char buffer[16];
+        char* in_pos = in.data();
+        std::size_t in_left = in.size();
+        char* out_pos = buffer;
+        std::size_t out_left = sizeof buffer;
+        iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(handle_, &in_pos, &in_left, &out_pos, &out_left) ==
+                static_cast<std::size_t>(-1) ||
+            iconv(handle_, nullptr, nullptr, &out_pos, &out_left) == static_cast<std::size_t>(-1)) {
+            return std::nullopt;
+        }
+        return std::string(buffer, static_cast<std::size_t>(out_pos - buffer));
+    }
+
+  private:
+    iconv_t handle_;
+};
+
+int TypedByte(Converter& to_utf8, unsigned char byte) {
+    const auto utf8 = to_utf8.Convert(std::string(1, static_cast<char>(byte)));
+    if (!utf8 || utf8->empty()) {
+        return -1;
+    }
+    std::size_t pos = 0;
+    const char32_t cp = cp866::DecodeUtf8(*utf8, pos);
+    return pos == utf8->size() ? cp866::FromCodePoint(cp) : -1;
+}
+
+}  // namespace
+
+TerminalCharset TerminalCharset::Utf8() {
+    TerminalCharset charset;
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        cp866::AppendUtf8(charset.glyphs[byte], cp866::kGlyphs[byte]);
+    }
+    return charset;
+}
+
+TerminalCharset TerminalCharset::Named(std::string_view name) {
+    if (CountsAsUtf8(name)) {
+        return Utf8();
+    }
+    Converter from_utf8{std::string(name), "UTF-8"};
+    Converter to_utf8{"UTF-8", std::string(name)};
+    if (!from_utf8.Works() || !to_utf8.Works()) {
+        return Utf8();
+    }
+    TerminalCharset charset;
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        std::string utf8;
+        cp866::AppendUtf8(utf8, cp866::kGlyphs[byte]);
+        const auto converted = from_utf8.Convert(utf8);
+        charset.glyphs[byte] = converted && !HoldsControl(*converted) ? *converted : "?";
+    }
+    HighByteTable typed{};
+    for (std::size_t byte = 0x80; byte < 0x100; ++byte) {
+        typed[byte - 0x80] =
+            static_cast<std::int16_t>(TypedByte(to_utf8, static_cast<unsigned char>(byte)));
+    }
+    charset.typed = typed;
+    return charset;
+}
+
+TerminalCharset TerminalCharset::FromLocale() {
+    // Only the query needs the environment's locale; the program's own
+    // stays as it was.
+    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    if (std::setlocale(LC_CTYPE, "") == nullptr) {
+        return Utf8();
+    }
+    const std::string name = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, previous.c_str());
+    return Named(name);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The character set the terminal speaks: UTF-8, or the single-byte charset
+// the locale names when iconv knows it (KOI8-R, or CP866 on a Linux console).
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/key_decoder.h"
+
+struct TerminalCharset {
+    // The bytes that show each CP866 byte's glyph; never a control byte.
+    std::array<std::string, 256> glyphs;
+    // For a single-byte charset, what its typed bytes 0x80-0xFF stand for;
+    // empty for UTF-8.
+    std::optional<HighByteTable> typed;
+
+    static TerminalCharset Utf8();
+    // The named charset through iconv; UTF-8 when iconv does not know it.
+    static TerminalCharset Named(std::string_view charset);
+    // The charset of the environment's LC_CTYPE. Plain ASCII (the "C"
+    // locale) counts as UTF-8: a terminal that shows only ASCII is rare
+    // today, one left in the C locale by accident is not.
+    static TerminalCharset FromLocale();
+};

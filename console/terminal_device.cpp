@@ -1,0 +1,245 @@
+#include "console/terminal_device.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <string>
+
+#include "console/endings.h"
+
+namespace {
+
+constexpr int kIn = STDIN_FILENO;
+constexpr int kOut = STDOUT_FILENO;
+constexpr std::uint8_t kCtrlBreak = 3;
+constexpr long long kNanosecondsPerMs = 1'000'000;
+
+termios TerminalSettings() {
+    termios settings{};
+    if (isatty(kIn) == 0 || isatty(kOut) == 0 || tcgetattr(kIn, &settings) != 0) {
+        throw NotATerminal{};
+    }
+    return settings;
+}
+
+// No echo, no line editing, no signals from keys and no flow control, so
+// that Ctrl-C, Ctrl-S and Ctrl-Z arrive as bytes; output processing stays
+// as it was, as the writer never sends a line feed.
+termios RawSettings(termios settings) {
+    settings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                               ICRNL | IXON | IXOFF);
+    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+    return settings;
+}
+
+// Writes everything, waiting when the terminal is slow; false on failure.
+bool WriteAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(kOut, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && errno == EAGAIN) {
+            pollfd out{kOut, POLLOUT, 0};
+            poll(&out, 1, -1);
+        } else if (written == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TerminalCapabilities Capabilities() {
+    return TerminalCapabilities::FromTerminfo(kOut);
+}
+
+}  // namespace
+
+TerminalDevice::TerminalDevice()
+    : saved_(TerminalSettings()),
+      charset_(TerminalCharset::FromLocale()),
+      writer_(charset_, Capabilities()),
+      decoder_(charset_.typed ? &*charset_.typed : nullptr) {
+    signals_.emplace(kIn, saved_, kOut);
+    const termios raw = RawSettings(saved_);
+    tcsetattr(kIn, TCSADRAIN, &raw);
+    restored_ = false;
+    try {
+        Send("\x1b[?7l");  // autowrap off: column 80 of row 25 must never scroll
+        CheckSize();
+    } catch (...) {
+        Restore();
+        throw;
+    }
+}
+
+void TerminalDevice::Show(const TextScreen& screen) {
+    Service();
+    last_screen_ = screen;
+    has_screen_ = true;
+    if (!too_small_) {
+        Draw(screen);
+    }
+}
+
+Key TerminalDevice::ReadKey() {
+    for (;;) {
+        Service();
+        if (decoder_.HasKey()) {
+            return decoder_.PopKey();
+        }
+        Await(std::nullopt);
+    }
+}
+
+void TerminalDevice::WaitMs(unsigned milliseconds) {
+    const Clock deadline = Now() + static_cast<Clock>(milliseconds) * kNanosecondsPerMs;
+    for (;;) {
+        Service();
+        if (decoder_.Holds(kCtrlBreak)) {
+            throw BreakRequested{};
+        }
+        if (Now() >= deadline) {
+            return;
+        }
+        Await(deadline);
+    }
+}
+
+void TerminalDevice::ToneOn(unsigned) {
+    Bell();
+}
+
+void TerminalDevice::Bell() {
+    Service();
+    Send("\a");
+}
+
+Date TerminalDevice::Today() {
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+void TerminalDevice::Restore() {
+    if (restored_) {
+        return;
+    }
+    restored_ = true;
+    std::array<char, 64> sequence;
+    WriteAll(std::string_view(sequence.data(), RestoreSequence(shown_rows_, sequence)));
+    tcsetattr(kIn, TCSADRAIN, &saved_);  // no flush: typed keys stay for the shell
+    signals_.reset();
+}
+
+TerminalDevice::Clock TerminalDevice::Now() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<Clock>(now.tv_sec) * 1000 * kNanosecondsPerMs + now.tv_nsec;
+}
+
+// Acts on the signals that came: an ending one ends the run, once, so that
+// the ending can still show its last words; a resize redraws.
+void TerminalDevice::Service() {
+    signals_->Drain();
+    if (const int signal_number = signals_->EndingSignal(); signal_number != 0 && !ending_thrown_) {
+        ending_thrown_ = true;
+        if (signal_number == SIGINT) {
+            throw BreakRequested{};
+        }
+        throw TerminatedBySignal{signal_number};
+    }
+    if (signals_->TakeResize()) {
+        CheckSize();
+    }
+}
+
+// Blocks until input, a signal or the deadline; a lone ESC's silence is a
+// deadline of its own. Takes in what the terminal sent.
+void TerminalDevice::Await(std::optional<Clock> deadline) {
+    const Clock silence_end =
+        last_input_ + static_cast<Clock>(KeyDecoder::kEscapeTimeoutMs) * kNanosecondsPerMs;
+    if (decoder_.Unfinished()) {
+        deadline = std::min(deadline.value_or(silence_end), silence_end);
+    }
+    timespec timeout{};
+    if (deadline) {
+        const Clock left = std::max<Clock>(*deadline - Now(), 0);
+        timeout.tv_sec = static_cast<time_t>(left / (1000 * kNanosecondsPerMs));
+        timeout.tv_nsec = static_cast<long>(left % (1000 * kNanosecondsPerMs));
+    }
+    std::array<pollfd, 2> watched = {pollfd{kIn, POLLIN, 0}, pollfd{signals_->WakeFd(), POLLIN, 0}};
+    if (ppoll(watched.data(), watched.size(), deadline ? &timeout : nullptr, nullptr) > 0 &&
+        watched[0].revents != 0) {
+        ReadInput();
+    }
+    if (decoder_.Unfinished() && Now() >= silence_end) {
+        decoder_.Silence();
+    }
+}
+
+void TerminalDevice::ReadInput() {
+    char bytes[256];
+    const ssize_t count = read(kIn, bytes, sizeof bytes);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
+        return;
+    }
+    if (count <= 0) {
+        throw TerminatedBySignal{SIGHUP};  // the terminal has gone
+    }
+    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
+    last_input_ = Now();
+}
+
+// A terminal smaller than the screen shows a notice until it is enlarged;
+// every change of size draws the whole screen anew.
+void TerminalDevice::CheckSize() {
+    winsize size{};
+    if (ioctl(kOut, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+        size.ws_col = TextScreen::kColumns;  // a terminal that cannot tell is taken as large enough
+        size.ws_row = TextScreen::kRows;
+    }
+    columns_ = size.ws_col;
+    rows_ = size.ws_row;
+    writer_.Invalidate();
+    too_small_ = columns_ < TextScreen::kColumns || rows_ < TextScreen::kRows;
+    if (too_small_) {
+        ShowNotice(columns_, rows_);
+    } else if (has_screen_) {
+        Draw(last_screen_);
+    }
+}
+
+void TerminalDevice::ShowNotice(int columns, int rows) {
+    const std::string notice =
+        "\x1b[0m\x1b[H\x1b[2J\x1b[?25h"
+        "Pundarvell needs\r\n"
+        "an 80x25 terminal,\r\n"
+        "this one is " +
+        std::to_string(columns) + "x" + std::to_string(rows) + ".";
+    Send(notice);
+    SetShownRows(3);
+}
+
+void TerminalDevice::Draw(const TextScreen& screen) {
+    Send(writer_.Render(screen));
+    SetShownRows(writer_.LastUsedRow());
+}
+
+void TerminalDevice::Send(std::string_view bytes) {
+    if (!WriteAll(bytes)) {
+        throw RuntimeFault{101, "write terminal"};
+    }
+}
+
+void TerminalDevice::SetShownRows(int rows) {
+    shown_rows_ = rows;
+    signals_->SetShownRows(rows);
+}

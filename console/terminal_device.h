@@ -1,0 +1,78 @@
+#pragma once
+// The real terminal: our own delta ANSI writer and key decoder over termios.
+// It draws over the normal screen at the top-left (no alternate screen), so
+// the last screen stays visible after the end, and hands the terminal back
+// exactly as it found it on every way out.
+
+#include <termios.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "console/device.h"
+#include "console/key_decoder.h"
+#include "console/screen_writer.h"
+#include "console/terminal_charset.h"
+#include "console/terminal_signals.h"
+#include "console/text_screen.h"
+
+// Standard input or output is not a terminal: main reports it in one line
+// on standard error and ends with exit code 1.
+struct NotATerminal : std::runtime_error {
+    NotATerminal() : std::runtime_error("standard input and output must be a terminal") {}
+};
+
+class TerminalDevice final : public Device {
+  public:
+    // Takes the terminal of standard input and output: raw mode, autowrap
+    // off, signals watched. Throws NotATerminal before touching anything.
+    TerminalDevice();
+    TerminalDevice(const TerminalDevice&) = delete;
+    TerminalDevice& operator=(const TerminalDevice&) = delete;
+    ~TerminalDevice() override { Restore(); }
+
+    void Show(const TextScreen& screen) override;
+    // A Ctrl-C comes back as the key 3; the Console makes it a break.
+    Key ReadKey() override;
+    // Keeps to the time by the monotonic clock; keys typed meanwhile are
+    // kept, except that a Ctrl-C throws BreakRequested at once.
+    void WaitMs(unsigned milliseconds) override;
+    // The tone is the terminal's bell, once.
+    void ToneOn(unsigned hertz) override;
+    void ToneOff() override {}
+    void Bell() override;
+    Date Today() override;
+
+    // Hands the terminal back: attributes reset, autowrap on, cursor shown
+    // below what the last screen shows, termios as before. Idempotent.
+    void Restore();
+
+  private:
+    using Clock = long long;  // nanoseconds of CLOCK_MONOTONIC
+
+    static Clock Now();
+    void Service();
+    void Await(std::optional<Clock> deadline);
+    void ReadInput();
+    void CheckSize();
+    void ShowNotice(int columns, int rows);
+    void Draw(const TextScreen& screen);
+    void Send(std::string_view bytes);
+    void SetShownRows(int rows);
+
+    termios saved_{};
+    TerminalCharset charset_;
+    ScreenWriter writer_;
+    KeyDecoder decoder_;
+    std::optional<SignalWatch> signals_;
+    TextScreen last_screen_;
+    bool has_screen_ = false;
+    bool too_small_ = false;
+    int columns_ = 0;
+    int rows_ = 0;
+    int shown_rows_ = -1;  // -1 until something is drawn
+    Clock last_input_ = 0;
+    bool ending_thrown_ = false;
+    bool restored_ = true;
+};

@@ -1,0 +1,220 @@
+#include "console/terminal_signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string_view>
+
+namespace {
+
+constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::array kOtherSignals = {SIGWINCH, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+constexpr std::size_t kWatchedCount = kEndingSignals.size() + kOtherSignals.size();
+
+struct Watched {
+    int signal_number = 0;
+    struct sigaction previous {};
+};
+
+// A signal handler can reach no other state than this; SignalWatch owns it
+// while it exists.
+struct WatchState {
+    int wake_read = -1;
+    int wake_write = -1;
+    int tty_in = -1;
+    int tty_out = -1;
+    termios saved{};
+    volatile std::sig_atomic_t ending = 0;
+    volatile std::sig_atomic_t resized = 0;
+    volatile std::sig_atomic_t shown_rows = -1;
+    std::array<Watched, kWatchedCount> watched{};
+    std::size_t watched_count = 0;
+};
+WatchState watch;
+
+std::size_t Append(std::array<char, 64>& out, std::size_t at, std::string_view text) {
+    for (const char c : text) {
+        out[at++] = c;
+    }
+    return at;
+}
+
+std::size_t AppendNumber(std::array<char, 64>& out, std::size_t at, int number) {
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    while (count > 0) {
+        out[at++] = digits[--count];
+    }
+    return at;
+}
+
+void WriteFully(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(fd, bytes, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+void Wake() {
+    const char byte = 0;
+    if (write(watch.wake_write, &byte, 1) < 0) {
+        return;  // the pipe is full: a wake is pending anyway
+    }
+}
+
+const struct sigaction* Previous(int signal_number) {
+    for (std::size_t i = 0; i < watch.watched_count; ++i) {
+        if (watch.watched[i].signal_number == signal_number) {
+            return &watch.watched[i].previous;
+        }
+    }
+    return nullptr;
+}
+
+// Restores the terminal and lets the signal have its earlier effect, which
+// for every signal routed here ends the process.
+void DieOf(int signal_number, const siginfo_t* info) {
+    const int saved_errno = errno;
+    std::array<char, 64> sequence;
+    WriteFully(watch.tty_out, sequence.data(), RestoreSequence(watch.shown_rows, sequence));
+    tcsetattr(watch.tty_in, TCSADRAIN, &watch.saved);
+    if (const struct sigaction* previous = Previous(signal_number)) {
+        sigaction(signal_number, previous, nullptr);
+    }
+    errno = saved_errno;
+    // A fault caught in the act happens again on return, now to the earlier
+    // handler; a signal that was sent is sent again.
+    if (info->si_code <= 0) {
+        sigset_t just_this;
+        sigemptyset(&just_this);
+        sigaddset(&just_this, signal_number);
+        sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+        raise(signal_number);
+    }
+}
+
+void OnEnding(int signal_number, siginfo_t* info, void*) {
+    if (watch.ending != 0) {
+        DieOf(signal_number, info);
+        return;
+    }
+    const int saved_errno = errno;
+    watch.ending = signal_number;
+    Wake();
+    errno = saved_errno;
+}
+
+void OnOther(int signal_number, siginfo_t* info, void*) {
+    if (signal_number != SIGWINCH) {
+        DieOf(signal_number, info);
+        return;
+    }
+    const int saved_errno = errno;
+    watch.resized = 1;
+    Wake();
+    errno = saved_errno;
+}
+
+void Install(int signal_number, void (*handler)(int, siginfo_t*, void*), bool keep_ignored) {
+    struct sigaction previous {};
+    sigaction(signal_number, nullptr, &previous);
+    if (keep_ignored && previous.sa_handler == SIG_IGN) {
+        return;  // started under nohup or the like
+    }
+    struct sigaction action {};
+    action.sa_sigaction = handler;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (const int other : kEndingSignals) {
+        sigaddset(&action.sa_mask, other);
+    }
+    sigaddset(&action.sa_mask, SIGWINCH);
+    watch.watched[watch.watched_count++] = Watched{signal_number, previous};
+    sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace
+
+std::size_t RestoreSequence(int shown_rows, std::array<char, 64>& out) {
+    std::size_t at = Append(out, 0, "\x1b[0m\x1b[?7h\x1b[?25h");
+    if (shown_rows < 0) {
+        return at;
+    }
+    at = Append(out, at, "\x1b[");
+    at = AppendNumber(out, at, shown_rows > 0 ? shown_rows : 1);
+    at = Append(out, at, "H");
+    if (shown_rows > 0) {
+        at = Append(out, at, "\r\n");
+    }
+    return at;
+}
+
+SignalWatch::SignalWatch(int tty_in, const termios& saved, int tty_out) {
+    int fds[2];
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) {
+        fds[0] = fds[1] = -1;
+    }
+    watch.wake_read = fds[0];
+    watch.wake_write = fds[1];
+    watch.tty_in = tty_in;
+    watch.tty_out = tty_out;
+    watch.saved = saved;
+    watch.ending = 0;
+    watch.resized = 0;
+    watch.shown_rows = -1;
+    watch.watched_count = 0;
+    for (const int signal_number : kEndingSignals) {
+        Install(signal_number, OnEnding, true);
+    }
+    for (const int signal_number : kOtherSignals) {
+        Install(signal_number, OnOther, false);
+    }
+}
+
+SignalWatch::~SignalWatch() {
+    while (watch.watched_count > 0) {
+        const Watched& watched = watch.watched[--watch.watched_count];
+        sigaction(watched.signal_number, &watched.previous, nullptr);
+    }
+    close(watch.wake_read);
+    close(watch.wake_write);
+    watch.wake_read = watch.wake_write = -1;
+}
+
+int SignalWatch::WakeFd() const {
+    return watch.wake_read;
+}
+
+void SignalWatch::Drain() {
+    char bytes[64];
+    while (read(watch.wake_read, bytes, sizeof bytes) > 0) {
+    }
+}
+
+int SignalWatch::EndingSignal() const {
+    return watch.ending;
+}
+
+bool SignalWatch::TakeResize() {
+    const bool resized = watch.resized != 0;
+    watch.resized = 0;
+    return resized;
+}
+
+void SignalWatch::SetShownRows(int rows) {
+    watch.shown_rows = rows;
+}

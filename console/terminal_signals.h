@@ -1,0 +1,40 @@
+#pragma once
+// Signals while the terminal device runs. SIGINT, SIGTERM, SIGHUP and
+// SIGWINCH only note themselves and wake the device's poll through a
+// self-pipe; the device acts on them at its next call, so the run unwinds
+// by exception and restores the terminal on the way. A fatal signal, or a
+// second ending signal while the first is still being handled, restores the
+// terminal from the handler itself before the process dies of it.
+
+#include <termios.h>
+
+#include <array>
+#include <cstddef>
+
+// The bytes that hand the terminal back: attributes reset, autowrap on,
+// cursor shown and, once the program has drawn, put at the start of the row
+// below the last one in use (shown_rows; -1 when nothing was drawn), so the
+// shell's prompt overwrites nothing. Async-signal-safe.
+std::size_t RestoreSequence(int shown_rows, std::array<char, 64>& out);
+
+class SignalWatch {
+  public:
+    // At most one exists at a time. The handlers restore termios `saved` on
+    // tty_in and write the restore sequence to tty_out.
+    SignalWatch(int tty_in, const termios& saved, int tty_out);
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+    // Puts the earlier handlers back.
+    ~SignalWatch();
+
+    // Readable while a signal waits to be handled.
+    int WakeFd() const;
+    void Drain();
+    // The first of SIGINT, SIGTERM and SIGHUP received, or 0. It stays set:
+    // the run is ending.
+    int EndingSignal() const;
+    // Whether the terminal was resized since the last call.
+    bool TakeResize();
+    // What the terminal shows, for the restore made from a handler.
+    void SetShownRows(int rows);
+};

@@ -1,0 +1,159 @@
+#include "console/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// In a feed, an empty piece stands for a silence of the escape timeout.
+const std::string kSilence;
+
+struct Case {
+    const char* name;
+    std::vector<std::string> feed;
+    std::vector<Key> expected;
+};
+
+Key Ext(std::uint8_t scan) {
+    return Key{0, scan};
+}
+Key Ch(std::uint8_t code) {
+    return Key{code, 0};
+}
+
+std::vector<Key> Decode(KeyDecoder& decoder, const std::vector<std::string>& feed) {
+    for (const std::string& piece : feed) {
+        if (piece.empty()) {
+            decoder.Silence();
+        } else {
+            decoder.Feed(piece);
+        }
+    }
+    std::vector<Key> keys;
+    while (decoder.HasKey()) {
+        keys.push_back(decoder.PopKey());
+    }
+    return keys;
+}
+
+std::string Printable(const std::vector<Key>& keys) {
+    std::string text;
+    for (const Key& key : keys) {
+        text += "{" + std::to_string(key.code) + "," + std::to_string(key.scan) + "} ";
+    }
+    return text;
+}
+
+void Check(const Case& c, const HighByteTable* high_bytes = nullptr) {
+    KeyDecoder decoder(high_bytes);
+    const std::vector<Key> keys = Decode(decoder, c.feed);
+    EXPECT_EQ(Printable(keys), Printable(c.expected)) << c.name;
+    EXPECT_FALSE(decoder.Unfinished()) << c.name;
+}
+
+TEST(KeyDecoder, ExtendedKeysInEveryForm) {
+    const Case cases[] = {
+        {"CSI arrows", {"\x1b[A\x1b[B\x1b[C\x1b[D"}, {Ext(72), Ext(80), Ext(77), Ext(75)}},
+        {"SS3 arrows", {"\x1bOA\x1bOB\x1bOC\x1bOD"}, {Ext(72), Ext(80), Ext(77), Ext(75)}},
+        {"CSI Home and End", {"\x1b[H\x1b[F"}, {Ext(71), Ext(79)}},
+        {"SS3 Home and End", {"\x1bOH\x1bOF"}, {Ext(71), Ext(79)}},
+        {"CSI ~ editing keys",
+         {"\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~\x1b[7~\x1b[8~"},
+         {Ext(71), Ext(82), Ext(83), Ext(79), Ext(73), Ext(81), Ext(71), Ext(79)}},
+        {"CSI ~ F1-F10",
+         {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~"},
+         {Ext(59), Ext(60), Ext(61), Ext(62), Ext(63), Ext(64), Ext(65), Ext(66), Ext(67),
+          Ext(68)}},
+        {"SS3 F1-F4", {"\x1bOP\x1bOQ\x1bOR\x1bOS"}, {Ext(59), Ext(60), Ext(61), Ext(62)}},
+        {"Linux console F1-F5",
+         {"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E"},
+         {Ext(59), Ext(60), Ext(61), Ext(62), Ext(63)}},
+        {"modifiers give the plain key",
+         {"\x1b[1;5A\x1b[3;2~\x1b[1;2P\x1bO5B"},
+         {Ext(72), Ext(83), Ext(59), Ext(80)}},
+        {"rxvt's modified keys",
+         {"\x1b[a\x1bOd\x1b[3$\x1b[5^"},
+         {Ext(72), Ext(75), Ext(83), Ext(73)}},
+        {"a sequence split across reads", {"\x1b", "[", "2", "~"}, {Ext(82)}},
+    };
+    for (const Case& c : cases) {
+        Check(c);
+    }
+}
+
+TEST(KeyDecoder, CharactersAndControls) {
+    const Case cases[] = {
+        {"printable ASCII", {"aZ 9~"}, {Ch('a'), Ch('Z'), Ch(' '), Ch('9'), Ch('~')}},
+        {"CR and LF are Enter", {"\r\n"}, {Ch(13), Ch(13)}},
+        {"DEL and BS are Backspace", {"\x7f\b"}, {Ch(8), Ch(8)}},
+        {"Ctrl letters as themselves", {"\x01\x03\x13\x1a"}, {Ch(1), Ch(3), Ch(19), Ch(26)}},
+        {"Ctrl-@ is no key", {std::string("a\0b", 3)}, {Ch('a'), Ch('b')}},
+        {"Cyrillic as UTF-8", {"Жё"}, {Ch(0x86), Ch(0xF1)}},
+        {"a UTF-8 character split across reads", {"\xd0", "\x96"}, {Ch(0x86)}},
+        {"CP866 box drawing", {"╬"}, {Ch(0xCE)}},
+        {"characters CP866 lacks are dropped", {"a€ü😀b"}, {Ch('a'), Ch('b')}},
+        {"invalid UTF-8 is dropped",
+         {"\x80x\xc3(\xc0\xafy\xed\xa0\x80z\xff"},
+         {Ch('x'), Ch('('), Ch('y'), Ch('z')}},
+        {"a character cut by silence is dropped", {"\xd0", kSilence, "a"}, {Ch('a')}},
+    };
+    for (const Case& c : cases) {
+        Check(c);
+    }
+}
+
+TEST(KeyDecoder, EscapeNeedsSilence) {
+    const Case cases[] = {
+        {"ESC then silence", {"\x1b", kSilence}, {Ch(27)}},
+        {"ESC, silence, then [A is three characters",
+         {"\x1b", kSilence, "[A"},
+         {Ch(27), Ch('['), Ch('A')}},
+        {"two ESC presses", {"\x1b\x1b", kSilence}, {Ch(27), Ch(27)}},
+        {"ESC before an arrow", {"\x1b\x1b[B"}, {Ch(27), Ext(80)}},
+        {"Alt with a letter is dropped", {"\x1bxa"}, {Ch('a')}},
+        {"Alt with a Cyrillic letter is dropped", {"\x1bЖa"}, {Ch('a')}},
+        {"silence inside a sequence drops it", {"\x1b[1;", kSilence, "b"}, {Ch('b')}},
+        {"silence with nothing pending", {kSilence, "a", kSilence}, {Ch('a')}},
+    };
+    for (const Case& c : cases) {
+        Check(c);
+    }
+    KeyDecoder decoder;
+    decoder.Feed("\x1b");
+    EXPECT_TRUE(decoder.Unfinished());
+}
+
+TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
+    const Case cases[] = {
+        {"unknown CSI keys", {"a\x1b[23~\x1b[99~\x1b[Zb"}, {Ch('a'), Ch('b')}},
+        {"bracketed paste markers", {"\x1b[200~hi\x1b[201~"}, {Ch('h'), Ch('i')}},
+        {"mouse and focus reports", {"\x1b[<0;12;5M\x1b[I\x1b[Ox"}, {Ch('x')}},
+        {"a terminal answer", {"\x1b[?62;22c\x1b[12;40R."}, {Ch('.')}},
+        {"OSC ended by BEL and by ST", {"\x1b]11;rgb:0/0/0\x07\x1b]0;t\x1b\\q"}, {Ch('q')}},
+        {"DCS", {"\x1bP1$r0m\x1b\\w"}, {Ch('w')}},
+        {"an overlong parameter list", {"\x1b[" + std::string(40, '1') + "~k"}, {Ch('k')}},
+        {"unknown SS3 and Linux keys", {"\x1bOz\x1b[[Zm"}, {Ch('m')}},
+        {"a control byte cuts a sequence", {"\x1b[1\r"}, {Ch(13)}},
+    };
+    for (const Case& c : cases) {
+        Check(c);
+    }
+}
+
+TEST(KeyDecoder, SingleByteCharsetUsesItsTable) {
+    HighByteTable koi8{};
+    koi8.fill(-1);
+    koi8[0xF6 - 0x80] = 0x86;  // Ж in KOI8-R
+    Check({"KOI8-R Ж and an unmapped byte", {"\xf6\xa0z"}, {Ch(0x86), Ch('z')}}, &koi8);
+}
+
+TEST(KeyDecoder, HoldsFindsAWaitingCtrlC) {
+    KeyDecoder decoder;
+    decoder.Feed("ab\x03");
+    EXPECT_TRUE(decoder.Holds(3));
+    EXPECT_FALSE(decoder.Holds(27));
+}
+
+}  // namespace

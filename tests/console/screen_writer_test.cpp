@@ -1,0 +1,399 @@
+#include "console/screen_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/cp866.h"
+#include "support/screen_text.h"
+
+namespace {
+
+constexpr std::array<int, 8> kDosFromAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// A terminal as the writer may assume it: autowrap off, the escape
+// sequences the writer is allowed to send and nothing else. Anything else
+// (a stray control byte, an unknown sequence) fails the test.
+class VtModel {
+  public:
+    struct Cell {
+        char32_t glyph = U'?';  // a cell the program never drew
+        int foreground = -1;    // -1: the terminal's default
+        int background = -1;
+    };
+
+    VtModel(int colours, bool erases_in_background)
+        : colours_(colours), erases_in_background_(erases_in_background) {}
+
+    void Feed(std::string_view bytes) {
+        std::size_t pos = 0;
+        while (pos < bytes.size()) {
+            const auto byte = static_cast<unsigned char>(bytes[pos]);
+            if (byte == 0x1B) {
+                pos = Escape(bytes, pos + 1);
+            } else if (byte == '\r') {
+                column_ = 1;
+                ++pos;
+            } else if (byte == '\b') {
+                column_ = std::max(column_ - 1, 1);
+                ++pos;
+            } else if (byte < 0x20 || byte == 0x7F) {
+                ADD_FAILURE() << "control byte " << int{byte} << " sent";
+                ++pos;
+            } else {
+                Put(cp866::DecodeUtf8(bytes, pos));
+            }
+        }
+    }
+
+    // Every cell, the cursor and its visibility as the screen has them.
+    std::string Differences(const TextScreen& screen) const {
+        std::string differences;
+        for (int row = 1; row <= 25; ++row) {
+            for (int column = 1; column <= 80; ++column) {
+                const ::Cell& want = screen.At(column, row);
+                const Cell& have = cells_[Index(column, row)];
+                const bool blank = cp866::kGlyphs[want.character] == U' ';
+                if (have.glyph != cp866::kGlyphs[want.character] ||
+                    have.background != want.Background() ||
+                    (!blank && have.foreground != want.Foreground())) {
+                    differences +=
+                        "cell " + std::to_string(column) + "," + std::to_string(row) + " ";
+                }
+            }
+        }
+        if (column_ != screen.ScreenColumn() || row_ != screen.ScreenRow()) {
+            differences += "cursor at " + std::to_string(column_) + "," + std::to_string(row_);
+        }
+        if (visible_ != !screen.Shape().hidden) {
+            differences += " cursor visibility";
+        }
+        return differences;
+    }
+
+  private:
+    static std::size_t Index(int column, int row) {
+        return static_cast<std::size_t>((row - 1) * 80 + column - 1);
+    }
+
+    void Put(char32_t glyph) {
+        const int foreground = foreground_ < 0 || !bold_ ? foreground_ : foreground_ | 8;
+        cells_[Index(column_, row_)] = Cell{glyph, foreground, background_};
+        column_ = std::min(column_ + 1, 80);
+    }
+
+    std::size_t Escape(std::string_view bytes, std::size_t pos) {
+        if (pos < bytes.size() && bytes[pos] == 'M') {
+            row_ = std::max(row_ - 1, 1);
+            return pos + 1;
+        }
+        if (pos >= bytes.size() || bytes[pos] != '[') {
+            ADD_FAILURE() << "unknown escape";
+            return pos;
+        }
+        std::string parameters;
+        for (++pos; pos < bytes.size() && bytes[pos] >= 0x30 && bytes[pos] <= 0x3F; ++pos) {
+            parameters += bytes[pos];
+        }
+        if (pos == bytes.size()) {
+            ADD_FAILURE() << "unfinished CSI";
+            return pos;
+        }
+        Csi(parameters, bytes[pos]);
+        return pos + 1;
+    }
+
+    static std::vector<int> Numbers(const std::string& parameters) {
+        std::vector<int> numbers{0};
+        for (const char c : parameters) {
+            if (c == ';') {
+                numbers.push_back(0);
+            } else {
+                numbers.back() = numbers.back() * 10 + (c - '0');
+            }
+        }
+        return numbers;
+    }
+
+    void Csi(const std::string& parameters, char final) {
+        if (parameters == "?25" && (final == 'h' || final == 'l')) {
+            visible_ = final == 'h';
+            return;
+        }
+        const std::vector<int> n = Numbers(parameters);
+        const int count = std::max(n[0], 1);
+        switch (final) {
+            case 'A':
+                row_ = std::max(row_ - count, 1);
+                break;
+            case 'B':
+                row_ = std::min(row_ + count, 25);
+                break;
+            case 'C':
+                column_ = std::min(column_ + count, 80);
+                break;
+            case 'D':
+                column_ = std::max(column_ - count, 1);
+                break;
+            case 'G':
+                column_ = count;
+                break;
+            case 'H':
+                row_ = count;
+                column_ = n.size() > 1 ? std::max(n[1], 1) : 1;
+                break;
+            case 'J':
+                EXPECT_EQ(n[0], 2);
+                cells_.fill(Cell{U' ', foreground_, erases_in_background_ ? background_ : -1});
+                break;
+            case 'm':
+                for (const int code : n) {
+                    Rendition(code);
+                }
+                break;
+            default:
+                ADD_FAILURE() << "unknown CSI " << parameters << final;
+        }
+    }
+
+    void Rendition(int code) {
+        if (code == 0) {
+            foreground_ = background_ = -1;
+            bold_ = false;
+        } else if (code == 1 || code == 22) {
+            EXPECT_LT(colours_, 16) << "bold on a terminal of 16 colours";
+            bold_ = code == 1;
+        } else if (code >= 30 && code <= 37) {
+            foreground_ = kDosFromAnsi[static_cast<std::size_t>(code - 30)];
+        } else if (code >= 90 && code <= 97) {
+            EXPECT_GE(colours_, 16) << "SGR 90-97 on a terminal of 8 colours";
+            foreground_ = kDosFromAnsi[static_cast<std::size_t>(code - 90)] + 8;
+        } else if (code >= 40 && code <= 47) {
+            background_ = kDosFromAnsi[static_cast<std::size_t>(code - 40)];
+        } else {
+            ADD_FAILURE() << "unknown SGR " << code;
+        }
+    }
+
+    int colours_;
+    bool erases_in_background_;
+    std::array<Cell, 2000> cells_{};
+    int column_ = 1, row_ = 1;
+    int foreground_ = -1, background_ = -1;
+    bool bold_ = false;
+    bool visible_ = true;
+};
+
+// A writer and the model of the terminal it writes to.
+struct Terminal {
+    explicit Terminal(TerminalCapabilities capabilities = {})
+        : writer(TerminalCharset::Utf8(), capabilities),
+          model(capabilities.colours, capabilities.erases_in_background) {}
+
+    std::string Show(const TextScreen& screen) {
+        const std::string bytes = writer.Render(screen);
+        model.Feed(bytes);
+        EXPECT_EQ(model.Differences(screen), "") << ScreenDump(screen);
+        return bytes;
+    }
+
+    ScreenWriter writer;
+    VtModel model;
+};
+
+// What the writer sends for the second of two screens, and what it must.
+struct DeltaCase {
+    const char* name;
+    std::function<void(TextScreen&)> before;
+    std::function<void(TextScreen&)> change;
+    std::string expected;
+};
+
+void TypeStep(TextScreen& screen, int column, int colour) {
+    screen.MoveCursor(column, 5);
+    screen.SetForeground(colour);
+    screen.Write("Ж"_cp866);
+}
+
+void Marker(TextScreen& screen, int line, char mark) {
+    screen.MoveCursor(1, line);
+    screen.Write(std::string_view(&mark, 1));
+}
+
+void ChoiceListAt(TextScreen& screen, int line) {
+    screen.SetWindow(1, 2, 3, 12);
+    screen.SetForeground(3);
+    screen.SetCursorShape({32, 0, true});
+    Marker(screen, line, '>');
+}
+
+TEST(ScreenWriter, SendsOnlyWhatChanged) {
+    const auto nothing = [](TextScreen&) {};
+    const DeltaCase cases[] = {
+        {"nothing changed", nothing, nothing, ""},
+        {"typewriter, light cyan", [](TextScreen& s) { TypeStep(s, 10, 3); },
+         [](TextScreen& s) { TypeStep(s, 11, 11); }, "\x1b[96mЖ"},
+        {"typewriter, settling in cyan", [](TextScreen& s) { TypeStep(s, 11, 11); },
+         [](TextScreen& s) { TypeStep(s, 11, 3); }, "\b\x1b[36mЖ"},
+        {"marker moves down", [](TextScreen& s) { ChoiceListAt(s, 3); },
+         [](TextScreen& s) {
+             Marker(s, 3, ' ');
+             Marker(s, 4, '>');
+         },
+         "\r \x1b[5H>"},
+        {"marker moves up", [](TextScreen& s) { ChoiceListAt(s, 3); },
+         [](TextScreen& s) {
+             Marker(s, 3, ' ');
+             Marker(s, 2, '>');
+         },
+         "\x1bM\r>\x1b[4H \x1bM"},
+        {"a blank needs no foreground", nothing,
+         [](TextScreen& s) {
+             s.Write("a");
+             s.SetForeground(12);
+             s.Write("\b ");
+         },
+         " "},
+        {"unchanged cells are written over when shorter", [](TextScreen& s) { s.Write("abcdef"); },
+         [](TextScreen& s) {
+             s.Write("X\r\n");
+             s.MoveCursor(3, 1);
+             s.Write("Y");
+         },
+         "\rabYdefX\x1b[4G"},
+        {"cursor hidden and shown", nothing,
+         [](TextScreen& s) {
+             s.SetCursorShape({32, 0, true});
+         },
+         "\x1b[?25l"},
+        {"background change", nothing,
+         [](TextScreen& s) {
+             s.SetBackground(1);
+             s.Write("  ");
+         },
+         "\x1b[44m  "},
+    };
+    for (const DeltaCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextScreen screen;
+        c.before(screen);
+        Terminal terminal;
+        terminal.Show(screen);
+        c.change(screen);
+        EXPECT_EQ(terminal.Show(screen), c.expected);
+        EXPECT_EQ(terminal.Show(screen), "") << "a repeated show sends nothing";
+    }
+}
+
+TEST(ScreenWriter, MeetsTheByteTargets) {
+    TextScreen screen;
+    Terminal terminal;
+    TypeStep(screen, 10, 3);
+    terminal.Show(screen);
+    TypeStep(screen, 11, 11);
+    std::size_t typewriter = terminal.Show(screen).size();
+    TypeStep(screen, 11, 3);
+    typewriter += terminal.Show(screen).size();
+    EXPECT_LE(typewriter, 16u) << "one typewriter character, two shows";
+
+    ChoiceListAt(screen, 3);
+    terminal.Show(screen);
+    Marker(screen, 3, ' ');
+    Marker(screen, 4, '>');
+    EXPECT_LE(terminal.Show(screen).size(), 12u) << "one marker move";
+}
+
+TEST(ScreenWriter, EightColoursShowBrightAsBold) {
+    TextScreen screen;
+    Terminal terminal({8, true});
+    terminal.Show(screen);
+    screen.SetForeground(11);
+    screen.Write("a");
+    EXPECT_EQ(terminal.Show(screen), "\x1b[1;36ma");
+    screen.SetForeground(3);
+    screen.Write("b");
+    EXPECT_EQ(terminal.Show(screen), "\x1b[22mb");
+}
+
+TEST(ScreenWriter, FirstFrameClearsAndWithoutBackgroundEraseDrawsEveryCell) {
+    TextScreen screen;
+    screen.Write("Pundarvell");
+    Terminal with_erase({16, true});
+    const std::string small = with_erase.Show(screen);
+    EXPECT_EQ(small.substr(0, 17), "\x1b[0;37;40m\x1b[H\x1b[2J");
+    EXPECT_LT(small.size(), 40u);
+    Terminal without_erase({16, false});
+    EXPECT_GT(without_erase.Show(screen).size(), 2000u);
+}
+
+TEST(ScreenWriter, InvalidateRedrawsEverything) {
+    TextScreen screen;
+    screen.Write("abc");
+    Terminal terminal;
+    terminal.Show(screen);
+    terminal.writer.Invalidate();
+    terminal.model = VtModel(16, true);  // the terminal lost its content
+    EXPECT_NE(terminal.Show(screen), "");
+}
+
+TEST(ScreenWriter, ControlBytesShowAsGlyphs) {
+    TextScreen screen;
+    for (int byte = 0; byte < 256; ++byte) {
+        screen.MoveCursor(byte % 64 + 1, byte / 64 + 1);
+        const char c = static_cast<char>(byte);
+        if (c != '\r' && c != '\n' && c != '\b' && c != '\a') {
+            screen.Write(std::string_view(&c, 1));
+        }
+    }
+    Terminal terminal;
+    terminal.Show(screen);  // the model fails on any control byte it meets
+}
+
+TEST(ScreenWriter, LastUsedRowCountsGlyphsAndBackgrounds) {
+    TextScreen screen;
+    Terminal terminal;
+    terminal.Show(screen);
+    EXPECT_EQ(terminal.writer.LastUsedRow(), 0);
+    screen.MoveCursor(5, 7);
+    screen.Write("x");
+    screen.SetBackground(3);
+    screen.MoveCursor(1, 9);
+    screen.Write(" ");
+    terminal.Show(screen);
+    EXPECT_EQ(terminal.writer.LastUsedRow(), 9);
+}
+
+// Random writes in random colours and places, shown one after another: the
+// terminal must always end up showing the screen.
+TEST(ScreenWriter, AnySequenceOfScreensIsMirrored) {
+    for (const TerminalCapabilities capabilities :
+         {TerminalCapabilities{16, true}, TerminalCapabilities{8, false}}) {
+        std::mt19937 random(866);
+        TextScreen screen;
+        Terminal terminal(capabilities);
+        for (int show = 0; show < 300; ++show) {
+            for (int write = static_cast<int>(random() % 6); write > 0; --write) {
+                screen.SetForeground(static_cast<int>(random() % 16));
+                screen.SetBackground(static_cast<int>(random() % 8));
+                screen.MoveCursor(static_cast<int>(random() % 80) + 1,
+                                  static_cast<int>(random() % 25) + 1);
+                std::string text(random() % 4, ' ');
+                for (char& c : text) {
+                    c = static_cast<char>(random() % 3 == 0 ? ' ' : random() % 256);
+                }
+                screen.Write(text);
+            }
+            screen.SetCursorShape({6, 7, random() % 4 == 0});
+            terminal.Show(screen);
+            if (::testing::Test::HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace

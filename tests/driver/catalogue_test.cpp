@@ -1,0 +1,203 @@
+// The record layout and the loading of the catalogue file into its slots.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/endings.h"
+#include "console/files.h"
+#include "driver/catalogue.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// A record whose texts say which record it is.
+CategoryRecord Numbered(int n) {
+    CategoryRecord record;
+    record.Abbrev.Assign(std::to_string(n % 100));
+    record.Title.Assign("Title " + std::to_string(n));
+    for (int i = 0; i < kEntryCount; ++i) {
+        record.ValueCodes[static_cast<std::size_t>(i)].Assign(std::to_string(i + 1));
+        record.ValueTexts[static_cast<std::size_t>(i)].Assign("Entry " + std::to_string(i + 1));
+    }
+    return record;
+}
+
+std::string Records(int from, int to) {
+    std::string bytes;
+    for (int n = from; n <= to; ++n) {
+        bytes += EncodeRecord(Numbered(n));
+    }
+    return bytes;
+}
+
+void ExpectSameRecord(const CategoryRecord& actual, const CategoryRecord& expected) {
+    EXPECT_EQ(actual.Abbrev.View(), expected.Abbrev.View());
+    EXPECT_EQ(actual.Title.View(), expected.Title.View());
+    for (int i = 1; i <= kEntryCount; ++i) {
+        EXPECT_EQ(actual.Code(i).View(), expected.Code(i).View()) << "entry " << i;
+        EXPECT_EQ(actual.Text(i).View(), expected.Text(i).View()) << "entry " << i;
+    }
+}
+
+// Loads the bytes as geek_in.dat from a fresh folder.
+class LoadCatalogueTest : public ::testing::Test {
+  protected:
+    void Load(const std::string& bytes) {
+        dir_.WriteFile("geek_in.dat", bytes);
+        ASSERT_EQ(file_.Open("geek_in.dat"), 0);
+        LoadCatalogue(file_, catalogue_);
+    }
+    std::vector<int> PendingSlots() const {
+        std::vector<int> slots;
+        for (int n = 0; n <= kSlotCount + 1; ++n) {
+            if (catalogue_.Pending(n)) {
+                slots.push_back(n);
+            }
+        }
+        return slots;
+    }
+    static std::vector<int> Range(int from, int to) {
+        std::vector<int> slots;
+        for (int n = from; n <= to; ++n) {
+            slots.push_back(n);
+        }
+        return slots;
+    }
+
+    TempDir dir_;
+    RecordFile file_{kRecordSize};
+    Catalogue catalogue_;
+};
+
+TEST_F(LoadCatalogueTest, EmptyFileFillsNothing) {
+    Load("");
+    EXPECT_TRUE(PendingSlots().empty());
+    ExpectSameRecord(catalogue_[1], CategoryRecord{});
+}
+
+TEST_F(LoadCatalogueTest, ThreeRecordsFillSlotsOneToThree) {
+    Load(Records(1, 3));
+    EXPECT_EQ(PendingSlots(), Range(1, 3));
+    for (int n = 1; n <= 3; ++n) {
+        ExpectSameRecord(catalogue_[n], Numbered(n));
+    }
+    ExpectSameRecord(catalogue_[4], CategoryRecord{});
+}
+
+TEST_F(LoadCatalogueTest, ShortLastRecordIsReadErrorAfterTheWholeOnes) {
+    dir_.WriteFile("geek_in.dat", Records(1, 3) + "x");
+    ASSERT_EQ(file_.Open("geek_in.dat"), 0);
+    try {
+        LoadCatalogue(file_, catalogue_);
+        ADD_FAILURE() << "a short record must end the run";
+    } catch (const RuntimeFault& fault) {
+        EXPECT_EQ(fault.error_number, 100);
+    }
+    EXPECT_EQ(PendingSlots(), Range(1, 3));
+    ExpectSameRecord(catalogue_[3], Numbered(3));
+    ExpectSameRecord(catalogue_[4], CategoryRecord{});
+}
+
+TEST_F(LoadCatalogueTest, EightyRecordsFillEverySlot) {
+    Load(Records(1, kSlotCount));
+    EXPECT_EQ(PendingSlots(), Range(1, kSlotCount));
+    ExpectSameRecord(catalogue_[kSlotCount], Numbered(kSlotCount));
+}
+
+TEST_F(LoadCatalogueTest, RecordsBeyondEightyAreIgnored) {
+    Load(Records(1, kSlotCount + 2));
+    EXPECT_EQ(PendingSlots(), Range(1, kSlotCount));
+    ExpectSameRecord(catalogue_[kSlotCount], Numbered(kSlotCount));
+    ExpectSameRecord(catalogue_[0], CategoryRecord{});
+    ExpectSameRecord(catalogue_[kSlotCount + 1], CategoryRecord{});
+}
+
+TEST_F(LoadCatalogueTest, ShortRecordBeyondEightyIsStillReadError) {
+    dir_.WriteFile("geek_in.dat", Records(1, kSlotCount) + "short");
+    ASSERT_EQ(file_.Open("geek_in.dat"), 0);
+    EXPECT_THROW(LoadCatalogue(file_, catalogue_), RuntimeFault);
+    EXPECT_EQ(PendingSlots(), Range(1, kSlotCount));
+}
+
+TEST(RecordLayoutTest, FieldsStandAtTheirOffsets) {
+    CategoryRecord record;
+    record.Abbrev.Assign("ab");
+    record.Title.Assign("T");
+    record.ValueCodes[1].Assign("++");
+    record.ValueTexts[6].Assign("last");
+    const std::string bytes = EncodeRecord(record);
+    ASSERT_EQ(bytes.size(), kRecordSize);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x02"
+                                              "ab\x01",
+                                              4));
+    EXPECT_EQ(bytes[4], 'T');
+    EXPECT_EQ(bytes.substr(84 + 4, 3), std::string("\x02++", 3));
+    EXPECT_EQ(bytes.substr(112 + 6 * 71, 5), "\x04last");
+    EXPECT_EQ(bytes.find_first_not_of('\0', 112 + 6 * 71 + 5), std::string::npos);
+    ExpectSameRecord(DecodeRecord(bytes), record);
+}
+
+TEST(RecordLayoutTest, BytesBehindALengthMeanNothing) {
+    std::string bytes = EncodeRecord(Numbered(7));
+    bytes[1 + 1] = 'Z';      // second letter room of a one-letter Abbrev
+    bytes[3 + 1 + 7] = 'Z';  // behind "Title 7"
+    ExpectSameRecord(DecodeRecord(bytes), Numbered(7));
+}
+
+TEST(RecordLayoutTest, LengthAboveTheFieldMaximumIsCut) {
+    std::string bytes(kRecordSize, 'q');
+    bytes[0] = static_cast<char>(200);
+    bytes[3] = static_cast<char>(255);
+    for (std::size_t i = 0; i < kEntryCount; ++i) {
+        bytes[84 + 4 * i] = 9;
+        bytes[112 + 71 * i] = 71;
+    }
+    const CategoryRecord record = DecodeRecord(bytes);
+    EXPECT_EQ(record.Abbrev.View(), "qq");
+    EXPECT_EQ(record.Title.View(), std::string(80, 'q'));
+    for (int i = 1; i <= kEntryCount; ++i) {
+        EXPECT_EQ(record.Code(i).View(), "qqq");
+        EXPECT_EQ(record.Text(i).View(), std::string(70, 'q'));
+    }
+}
+
+TEST(ListedEntryCountTest, CountsTheEntriesBeforeTheLastSemicolon) {
+    struct Case {
+        std::vector<std::string> codes;
+        int expected;
+    };
+    const Case cases[] = {
+        {{";"}, 0},
+        {{"++", "+", "", "-", "--", ";"}, 5},
+        {{"a", "b", "c", ";", "d", ";"}, 5},
+        {{"a", "b", "c", "d", "e", "f", ";"}, 6},
+        {{"a", ";", "b"}, 1},
+        {{"++", "+", "", "-", "--"}, 7},
+        {{}, 7},
+    };
+    for (const Case& c : cases) {
+        CategoryRecord record;
+        for (std::size_t i = 0; i < c.codes.size(); ++i) {
+            record.ValueCodes[i].Assign(c.codes[i]);
+        }
+        EXPECT_EQ(ListedEntryCount(record), c.expected) << ::testing::PrintToString(c.codes);
+    }
+}
+
+TEST(CatalogueTest, SlotsOutsideOneToEightyAreEmptyAndNeverPending) {
+    Catalogue catalogue;
+    catalogue.Slot(80).Title.Assign("last");
+    catalogue.SetPending(0, true);
+    catalogue.SetPending(81, true);
+    catalogue.SetPending(80, true);
+    EXPECT_FALSE(catalogue.Pending(0));
+    EXPECT_FALSE(catalogue.Pending(81));
+    EXPECT_TRUE(catalogue.Pending(80));
+    EXPECT_EQ(catalogue[80].Title.View(), "last");
+    EXPECT_TRUE(catalogue[0].Title.Empty());
+    EXPECT_TRUE(catalogue[81].Title.Empty());
+}
+
+}  // namespace

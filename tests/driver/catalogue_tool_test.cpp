@@ -1,0 +1,326 @@
+// The catalogue tool as a program: build, dump and check on files in a
+// fresh folder, and the sample catalogue that the build makes.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/cp866.h"
+#include "driver/catalogue.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+struct ToolRun {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool with the arguments, its output and errors caught in files.
+ToolRun RunTool(const TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), PUNDARVELL_CATALOGUE_TOOL);
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    const std::string out_path = (dir.Path() / "tool.out").string();
+    const std::string err_path = (dir.Path() / "tool.err").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ToolRun run;
+    int status = 0;
+    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+        run.exit_code = WEXITSTATUS(status);
+    }
+    run.out = dir.ReadFile("tool.out");
+    run.err = dir.ReadFile("tool.err");
+    return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<CategoryRecord> DecodeAll(const std::string& bytes) {
+    std::vector<CategoryRecord> records;
+    for (std::size_t at = 0; at + kRecordSize <= bytes.size(); at += kRecordSize) {
+        records.push_back(DecodeRecord(std::string_view(bytes).substr(at, kRecordSize)));
+    }
+    return records;
+}
+
+void ExpectSameRecords(const std::string& actual, const std::string& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    const auto a = DecodeAll(actual);
+    const auto e = DecodeAll(expected);
+    for (std::size_t n = 0; n < a.size(); ++n) {
+        const std::string slot = "slot " + std::to_string(n + 1);
+        EXPECT_EQ(a[n].Abbrev.View(), e[n].Abbrev.View()) << slot;
+        EXPECT_EQ(a[n].Title.View(), e[n].Title.View()) << slot;
+        for (int i = 1; i <= kEntryCount; ++i) {
+            EXPECT_EQ(a[n].Code(i).View(), e[n].Code(i).View()) << slot << " entry " << i;
+            EXPECT_EQ(a[n].Text(i).View(), e[n].Text(i).View()) << slot << " entry " << i;
+        }
+    }
+}
+
+std::string ReadPath(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(CatalogueToolTest, SampleCatalogueSurvivesDumpAndBuild) {
+    TempDir dir;
+    const std::string sample = ReadPath(PUNDARVELL_SAMPLE_DAT);
+    ASSERT_EQ(sample.size(), 71 * kRecordSize);
+    const ToolRun dump = RunTool(dir, {"dump", PUNDARVELL_SAMPLE_DAT});
+    ASSERT_EQ(dump.exit_code, 0) << dump.err;
+    dir.WriteFile("dumped.txt", dump.out);
+    const ToolRun build = RunTool(dir, {"build", "dumped.txt", "rebuilt.dat"});
+    ASSERT_EQ(build.exit_code, 0) << build.err;
+    ExpectSameRecords(dir.ReadFile("rebuilt.dat"), sample);
+}
+
+TEST(CatalogueToolTest, SampleCatalogueAndItsSourcePassCheck) {
+    TempDir dir;
+    for (const std::string& path : {std::string(PUNDARVELL_SAMPLE_DAT),
+                                    std::string(PUNDARVELL_SOURCE_DIR) + "/data/geek_in.txt"}) {
+        const ToolRun check = RunTool(dir, {"check", path});
+        EXPECT_EQ(check.exit_code, 0) << path << "\n" << check.out << check.err;
+        EXPECT_EQ(check.out, "") << path;
+    }
+}
+
+TEST(CatalogueToolTest, OddRecordsSurviveDumpAndBuild) {
+    // Blanks at the ends, quotes, bars, control bytes and empty slots inside.
+    CategoryRecord odd;
+    odd.Abbrev.Assign(" \"");
+    odd.Title.Assign(std::string("\x01 tab\there ", 11));
+    const char* codes[] = {"|", "#", "[", "", "FF", ";", " "};
+    const std::string texts[] = {"a | b", "", " lead", "\"q\"", "\\", "", std::string("\0\xFF", 2)};
+    for (std::size_t i = 0; i < kEntryCount; ++i) {
+        odd.ValueCodes[i].Assign(codes[i]);
+        odd.ValueTexts[i].Assign(texts[i]);
+    }
+    TempDir dir;
+    const std::string bytes =
+        EncodeRecord(CategoryRecord{}) + EncodeRecord(odd) + EncodeRecord(CategoryRecord{});
+    dir.WriteFile("odd.dat", bytes);
+    const ToolRun dump = RunTool(dir, {"dump", "odd.dat"});
+    ASSERT_EQ(dump.exit_code, 0) << dump.err;
+    dir.WriteFile("odd.txt", dump.out);
+    const ToolRun build = RunTool(dir, {"build", "odd.txt", "again.dat"});
+    ASSERT_EQ(build.exit_code, 0) << build.err << "\n" << dump.out;
+    ExpectSameRecords(dir.ReadFile("again.dat"), bytes);
+}
+
+TEST(CatalogueToolTest, BuildWritesEverySlotUpToTheLast) {
+    TempDir dir;
+    dir.WriteFile("small.txt",
+                  "# two slots\n[1]\nletters: d\ntitle: Одежда\n  ++ | Костюм\n     | Как все\n"
+                  "  ;  |\n\n[2]\n");
+    const ToolRun build = RunTool(dir, {"build", "small.txt", "small.dat"});
+    ASSERT_EQ(build.exit_code, 0) << build.err;
+    const auto records = DecodeAll(dir.ReadFile("small.dat"));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].Abbrev.View(), "d");
+    EXPECT_EQ(records[0].Title.View(), "Одежда"_cp866);
+    EXPECT_EQ(records[0].Code(2).View(), "");
+    EXPECT_EQ(records[0].Text(2).View(), "Как все"_cp866);
+    EXPECT_EQ(records[0].Code(3).View(), ";");
+    EXPECT_TRUE(records[1].Title.Empty());
+}
+
+TEST(CatalogueToolTest, BuildRefusesABadSourceAtItsLine) {
+    struct Case {
+        const char* what;
+        std::string source;
+        int line;
+        const char* message;
+    };
+    const std::string long_text(71, 'x');
+    std::string eight_entries = "[1]\n";
+    for (int i = 1; i <= 8; ++i) {
+        eight_entries += "  " + std::to_string(i) + " | entry\n";
+    }
+    const Case cases[] = {
+        {"character outside CP866", "[1]\ntitle: Вот — тире\n", 2, "code page 866"},
+        {"letters too long", "[1]\nletters: abc\n", 2,
+         "letters \"abc\" has 3 characters, at most 2"},
+        {"title too long", "[1]\n\ntitle: " + std::string(81, 't') + "\n", 3, "at most 80"},
+        {"code too long", "[1]\n  ++++ | x\n", 2, "code \"++++\" has 4 characters, at most 3"},
+        {"description too long", "[1]\n  + | " + long_text + "\n", 2, "at most 70"},
+        {"slot zero", "[0]\n", 1, "slot 0 is outside 1 to 80"},
+        {"slot beyond 80", "[1]\n[81]\n", 2, "slot 81 is outside 1 to 80"},
+        {"duplicate slot", "[1]\n[2]\n[2]\n", 3, "slot 2 given twice (first at line 2)"},
+        {"gap", "[1]\n# gap\n[3]\n", 3, "slot 2 is missing"},
+        {"eight entries", eight_entries, 9, "slot 1 has more than 7 entries"},
+        {"line without a bar", "[1]\n  ++ Костюм\n", 2, "expected \"code | description\""},
+        {"text before any slot", "letters: d\n[1]\n", 1, "before the first slot header"},
+        {"letters twice", "[1]\nletters: a\nletters: b\n", 3, "letters given twice"},
+        {"unclosed quote", "[1]\ntitle: \"open\n", 2, "closing quote"},
+        {"unknown escape", "[1]\n  \"\\q\" | x\n", 2, "unknown escape"},
+        {"bad header", "[x1]\n", 1, "slot header"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.WriteFile("bad.txt", c.source);
+        const ToolRun build = RunTool(dir, {"build", "bad.txt", "bad.dat"});
+        EXPECT_EQ(build.exit_code, 1) << c.what;
+        const std::string prefix = "bad.txt:" + std::to_string(c.line) + ": ";
+        EXPECT_EQ(build.err.rfind(prefix, 0), 0u) << c.what << ": " << build.err;
+        EXPECT_NE(build.err.find(c.message), std::string::npos) << c.what << ": " << build.err;
+        EXPECT_FALSE(dir.Exists("bad.dat")) << c.what;
+    }
+}
+
+// A catalogue of slots 1 to last that passes check: plain ladders, sign
+// triples, six codes for 39, professions from 50; overrides replace the
+// lines of a slot's block.
+std::string ValidSource(const std::map<int, std::string>& overrides = {}, int last = 71) {
+    const auto body = [](int n) -> std::string {
+        if ((n >= 33 && n <= 38) || n == 45) {
+            return "letters: q\ntitle: Sign\n  + | Yes\n    | Neither\n  - | No\n  ; |\n";
+        }
+        if (n == 39) {
+            return "letters: g\ntitle: Many\n a | A\n b | B\n c | C\n d | D\n e | E\n f | F\n ; "
+                   "|\n";
+        }
+        if (n == 46 || n > 71) {
+            return "";
+        }
+        if (n >= 50) {
+            return "letters: CS\ntitle: Profession\n";
+        }
+        return "letters: q\ntitle: Plain\n  ++ | Much\n  +  | Some\n     | Average\n  -  | Little\n"
+               "  ;  |\n";
+    };
+    std::string source;
+    for (int n = 1; n <= last; ++n) {
+        const auto override = overrides.find(n);
+        source += "[" + std::to_string(n) + "]\n" +
+                  (override != overrides.end() ? override->second : body(n)) + "\n";
+    }
+    return source;
+}
+
+TEST(CatalogueToolTest, CheckFindsEachBrokenRule) {
+    struct Case {
+        const char* what;
+        std::string source;
+        std::vector<std::string> findings;  // one fragment per expected finding line
+    };
+    const std::string seventy(70, 'x');
+    const Case cases[] = {
+        {"sign category with four values",
+         ValidSource({{36, "  + | a\n    | b\n  - | c\n  x | d\n  ; |\n"}}),
+         {"slot 36: a sign category shows exactly three values (+, none, -), not 4"}},
+        {"rider with two values",
+         ValidSource({{45, "  + | a\n  - | c\n  ; |\n"}}),
+         {"slot 45: a sign category shows exactly three values"}},
+        {"multi-value category with five",
+         ValidSource({{39, " a | A\n b | B\n c | C\n d | D\n e | E\n ; |\n"}}),
+         {"slot 39: the multi-value category shows exactly six values, not 5"}},
+        {"sex variants missing",
+         ValidSource({}, 47),
+         {"slot 47: slot 47 is filled but slot 48", "slot 47: slot 47 is filled but slot 49"}},
+        {"profession letters too long",
+         ValidSource({{52, "letters: ABC\ntitle: P\n"}}),
+         {"slot 52: letters \"ABC\" has 3 characters, at most 2"}},
+        {"value line too wide",
+         ValidSource({{5, "  +++ | " + seventy + "\n  + | a\n    | b\n  ; |\n"}}),
+         {"slot 5: value line of entry 1"}},
+        {"top line too wide",
+         ValidSource({{6, "letters: ab\ntitle: " + std::string(74, 't') +
+                              "\n  + | a\n  - | b\n    | c\n  ; |\n"}}),
+         {"slot 6: top line"}},
+        {"profession line too wide",
+         ValidSource({{60, "letters: CS\ntitle: " + std::string(71, 'p') + "\n"}}),
+         {"slot 60: profession line"}},
+        {"shown entry behind a hidden one",
+         ValidSource({{7, "  ++ | a\n  FF | b\n     | c\n  ; |\n"}}),
+         {"slot 7: entry 3 is shown behind a hidden entry"}},
+        {"hidden default entry",
+         ValidSource({{8, "  ++ | a\n  +  | b\n  AA | c\n  ; |\n"}}),
+         {"slot 8: entry 3, the default"}},
+        {"colon category without entry 3",
+         ValidSource({{41, "  + | a\n  - | b\n  ; |\n"}}),
+         {"slot 41: entry 3, the default"}},
+        {"list without an end",
+         ValidSource({{9, "  + | a\n  - | b\n    | c\n"}}),
+         {"slot 9: no \";\" entry ends the list"}},
+        {"code too long",
+         ValidSource({{10, "  ++++ | a\n  + | b\n    | c\n  ; |\n"}}),
+         {"slot 10: code \"++++\" has 4 characters"}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.WriteFile("cat.txt", c.source);
+        const ToolRun check = RunTool(dir, {"check", "cat.txt"});
+        EXPECT_EQ(check.exit_code, 1) << c.what;
+        const std::vector<std::string> lines = Lines(check.out);
+        ASSERT_EQ(lines.size(), c.findings.size()) << c.what << ":\n" << check.out << check.err;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].rfind("cat.txt:", 0), 0u) << c.what << ": " << lines[i];
+            EXPECT_NE(lines[i].find(c.findings[i]), std::string::npos)
+                << c.what << ": " << lines[i];
+        }
+    }
+}
+
+TEST(CatalogueToolTest, CheckOfAValidCatalogueIsClean) {
+    TempDir dir;
+    dir.WriteFile("cat.txt", ValidSource());
+    const ToolRun check = RunTool(dir, {"check", "cat.txt"});
+    EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
+}
+
+TEST(CatalogueToolTest, CheckReadsRecordFilesToo) {
+    TempDir dir;
+    dir.WriteFile("cat.txt", ValidSource({{38, "  + | a\n  - | c\n  ; |\n"}}));
+    ASSERT_EQ(RunTool(dir, {"build", "cat.txt", "cat.dat"}).exit_code, 0);
+    const ToolRun check = RunTool(dir, {"check", "cat.dat"});
+    EXPECT_EQ(check.exit_code, 1);
+    EXPECT_EQ(
+        Lines(check.out),
+        std::vector<std::string>{
+            "cat.dat: slot 38: a sign category shows exactly three values (+, none, -), not 2"});
+}
+
+TEST(CatalogueToolTest, RecordFileOfOddSizeIsRefused) {
+    TempDir dir;
+    dir.WriteFile("short.dat", EncodeRecord(CategoryRecord{}) + "x");
+    for (const char* command : {"dump", "check"}) {
+        const ToolRun run = RunTool(dir, {command, "short.dat"});
+        EXPECT_EQ(run.exit_code, 1) << command;
+        EXPECT_NE(run.err.find("610 bytes is not a whole number of 609-byte records"),
+                  std::string::npos)
+            << command << ": " << run.err;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "tmux_session.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+std::string UniqueSocketName() {
+    static std::atomic<int> counter{0};
+    return "pundarvell-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
+}  // namespace
+
+std::string ShellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+bool TmuxSession::Available() {
+    return std::system("tmux -V >/dev/null 2>&1") == 0;
+}
+
+TmuxSession::TmuxSession(const std::string& command, const std::string& directory, int columns,
+                         int rows, const std::string& term)
+    : socket_(UniqueSocketName()) {
+    Run("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " -c " +
+        ShellQuoted(directory) + " " + ShellQuoted("TERM=" + term + "; export TERM; " + command));
+}
+
+TmuxSession::~TmuxSession() {
+    Run("kill-server");
+}
+
+void TmuxSession::SendKeys(const std::string& keys) const {
+    Run("send-keys " + keys);
+}
+
+void TmuxSession::Type(const std::string& text) const {
+    Run("send-keys -l " + ShellQuoted(text));
+}
+
+void TmuxSession::Resize(int columns, int rows) const {
+    Run("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
+std::string TmuxSession::Capture() const {
+    return Run("capture-pane -p");
+}
+
+std::string TmuxSession::CaptureWithColours() const {
+    return Run("capture-pane -p -e");
+}
+
+std::string TmuxSession::Row(int row) const {
+    std::istringstream lines(Capture());
+    std::string line;
+    while (row-- > 0 && std::getline(lines, line)) {
+    }
+    return line;
+}
+
+bool TmuxSession::WaitFor(const std::string& text, std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (Capture().find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// The private server reads no configuration, so the user's own cannot
+// change what the pane shows.
+std::string TmuxSession::Run(const std::string& arguments) const {
+    const std::string command =
+        "tmux -u -f /dev/null -L " + ShellQuoted(socket_) + " " + arguments + " 2>/dev/null";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            output.append(buffer, n);
+        }
+        pclose(pipe);
+    }
+    return output;
+}

@@ -1,0 +1,195 @@
+#include "catalogue_check.h"
+
+#include <cstddef>
+#include <string_view>
+
+#include "catalogue_records.h"
+#include "console/cp866.h"
+#include "driver/catalogue.h"
+
+namespace {
+
+constexpr std::size_t kMaxLetters = 2;
+constexpr std::size_t kMaxTitle = 80;
+constexpr std::size_t kMaxCode = 3;
+constexpr std::size_t kMaxText = 70;
+// Widths that keep a line on its screen row: the value and profession lines
+// lose " (", ") " to the 79 columns from column 3, the top line " (" and ")"
+// to the 79 columns of row 1.
+constexpr std::size_t kMaxValueLine = 72;
+constexpr std::size_t kMaxTopLine = 75;
+constexpr std::size_t kMaxProfessionLine = 72;
+
+constexpr int kMultiValueCategory = 39;
+constexpr int kSexCategory = 47;
+constexpr int kDefaultEntry = 3;
+
+bool IsSign(int n) {
+    return (n >= 33 && n <= 38) || n == 45;
+}
+bool IsAsked(int n) {
+    return (n >= 1 && n <= 45) || (n >= kSexCategory && n <= 49);
+}
+bool IsProfession(int n) {
+    return n >= 50 && n <= 71;
+}
+// The plain categories and 41 and 43 take entry 3 when nothing is ticked.
+bool TakesDefault(int n) {
+    return IsAsked(n) && !IsSign(n) && n != kMultiValueCategory;
+}
+
+std::string Quote(std::string_view cp866_text) {
+    return "\"" + cp866::ToUtf8(cp866_text) + "\"";
+}
+
+class SlotChecker {
+  public:
+    SlotChecker(const SourceSlot& slot, std::vector<Finding>& findings)
+        : slot_(slot), record_(ToRecord(slot)), findings_(findings) {}
+
+    void FieldLimits() {
+        Limit(slot_.letters, kMaxLetters, "letters", slot_.letters_line);
+        Limit(slot_.title, kMaxTitle, "title", slot_.title_line);
+        for (const SourceEntry& entry : slot_.entries) {
+            Limit(entry.code, kMaxCode, "code", entry.line);
+            Limit(entry.text, kMaxText, "description", entry.line);
+        }
+    }
+
+    void AskedCategory() {
+        const int listed = ListedEntryCount(record_);
+        if (listed == kEntryCount) {
+            Report(slot_.line, "no \";\" entry ends the list, so all seven entries are listed");
+        }
+        int shown = 0;
+        bool hidden_seen = false;
+        for (int i = 1; i <= listed; ++i) {
+            if (IsHiddenCode(record_.Code(i))) {
+                hidden_seen = true;
+                continue;
+            }
+            ++shown;
+            if (hidden_seen) {
+                Report(EntryLine(i), "entry " + std::to_string(i) +
+                                         " is shown behind a hidden entry, so its line would "
+                                         "select another entry");
+            }
+            ValueLine(i);
+        }
+        ShownCount(shown);
+        if (TakesDefault(slot_.number) &&
+            (listed < kDefaultEntry || IsHiddenCode(record_.Code(kDefaultEntry)))) {
+            Report(slot_.line,
+                   "entry 3, the default when nothing is ticked, is not a listed value");
+        }
+        Width(slot_.title.size() + slot_.letters.size(), kMaxTopLine,
+              "top line: title and letters");
+    }
+
+    void Profession() {
+        Width(slot_.title.size() + slot_.letters.size(), kMaxProfessionLine,
+              "profession line: title and letters");
+    }
+
+  private:
+    void Report(int line, const std::string& message) {
+        findings_.push_back(Finding{slot_.number, line, message});
+    }
+
+    int EntryLine(int i) const {
+        const auto index = static_cast<std::size_t>(i - 1);
+        return index < slot_.entries.size() ? slot_.entries[index].line : slot_.line;
+    }
+
+    void Limit(const std::string& text, std::size_t maximum, const char* what, int line) {
+        if (text.size() > maximum) {
+            Report(line != 0 ? line : slot_.line,
+                   std::string(what) + " " + Quote(text) + " has " + std::to_string(text.size()) +
+                       " characters, at most " + std::to_string(maximum));
+        }
+    }
+
+    void Width(std::size_t width, std::size_t maximum, const std::string& what) {
+        if (width > maximum) {
+            Report(slot_.line, what + " have " + std::to_string(width) +
+                                   " characters together, at most " + std::to_string(maximum) +
+                                   " fit the row");
+        }
+    }
+
+    void ValueLine(int i) {
+        const std::size_t width = record_.Code(i).Length() + record_.Text(i).Length();
+        if (width > kMaxValueLine) {
+            Report(EntryLine(i), "value line of entry " + std::to_string(i) +
+                                     ": description and code have " + std::to_string(width) +
+                                     " characters together, at most 72 fit the row");
+        }
+    }
+
+    void ShownCount(int shown) {
+        const int n = slot_.number;
+        if (IsSign(n) && shown != 3) {
+            Report(slot_.line, "a sign category shows exactly three values (+, none, -), not " +
+                                   std::to_string(shown));
+        }
+        if (n == kMultiValueCategory && shown != 6) {
+            Report(slot_.line, "the multi-value category shows exactly six values, not " +
+                                   std::to_string(shown));
+        }
+    }
+
+    const SourceSlot& slot_;
+    const CategoryRecord record_;
+    std::vector<Finding>& findings_;
+};
+
+bool IsFilled(const SourceSlot& slot) {
+    bool filled = !slot.letters.empty() || !slot.title.empty();
+    for (const SourceEntry& entry : slot.entries) {
+        filled = filled || !entry.code.empty() || !entry.text.empty();
+    }
+    return filled;
+}
+
+void SexVariants(const SourceCatalogue& catalogue, std::vector<Finding>& findings) {
+    const auto filled = [&](int n) {
+        return static_cast<int>(catalogue.slots.size()) >= n && IsFilled(catalogue.slots[n - 1]);
+    };
+    if (!filled(kSexCategory)) {
+        return;
+    }
+    for (const int variant : {48, 49}) {
+        if (!filled(variant)) {
+            findings.push_back(Finding{kSexCategory, catalogue.slots[kSexCategory - 1].line,
+                                       "slot 47 is filled but slot " + std::to_string(variant) +
+                                           " is not: that sex's answer would show nothing"});
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<Finding> FieldLimitFindings(const SourceCatalogue& catalogue) {
+    std::vector<Finding> findings;
+    for (const SourceSlot& slot : catalogue.slots) {
+        SlotChecker(slot, findings).FieldLimits();
+    }
+    return findings;
+}
+
+std::vector<Finding> CheckCatalogue(const SourceCatalogue& catalogue) {
+    std::vector<Finding> findings;
+    for (const SourceSlot& slot : catalogue.slots) {
+        SlotChecker checker(slot, findings);
+        checker.FieldLimits();
+        if (IsAsked(slot.number)) {
+            checker.AskedCategory();
+        } else if (IsProfession(slot.number)) {
+            checker.Profession();
+        }
+        if (slot.number == kSexCategory) {
+            SexVariants(catalogue, findings);
+        }
+    }
+    return findings;
+}

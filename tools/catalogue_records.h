@@ -1,0 +1,39 @@
+#pragma once
+// Between the source model and the 609-byte records: conversion both ways
+// and the record file as a whole.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue_source.h"
+#include "driver/catalogue.h"
+
+// A file the tool cannot read or write, or a record file it cannot take.
+struct ToolError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The record of a slot; texts beyond their field's maximum are cut.
+CategoryRecord ToRecord(const SourceSlot& slot);
+
+// The slot of a record, with the entries up to the last one that holds
+// anything: the seven entries of a record always exist, and the ones left
+// out of a source are empty.
+SourceSlot FromRecord(int number, const CategoryRecord& record);
+
+struct RecordFileContents {
+    SourceCatalogue catalogue;
+    std::size_t ignored_records = 0;  // records beyond slot 80
+};
+
+// The records of a record file's bytes as the program loads them; a size
+// that is not a whole number of records is refused, as the program would
+// stop on it. The path only names the file in messages.
+RecordFileContents DecodeRecordFile(const std::string& path, std::string_view bytes);
+void WriteRecordFile(const std::string& path, const SourceCatalogue& catalogue);
+
+// The whole content of a file.
+std::string ReadWholeFile(const std::string& path);
