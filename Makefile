@@ -55,7 +55,10 @@ fuzz:
 BENCH_BUILD ?= build-bench
 SLOW        ?=
 
+# GCC 12 at -O2 takes "literal" + std::string for an overlapping memcpy, a
+# known false -Wrestrict; it must not stop a Release build.
 bench:
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPUNDARVELL_BENCH=ON >/dev/null
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPUNDARVELL_BENCH=ON \
+	  -DCMAKE_CXX_FLAGS=-Wno-restrict >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	python3 bench/run_bench.py --build $(BENCH_BUILD) $(if $(SLOW),--slow)

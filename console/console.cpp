@@ -17,7 +17,9 @@ void Console::Write(std::string_view cp866_text) {
     }
 }
 
-void Console::WriteNumber(long value) { Write(ToText(value)); }
+void Console::WriteNumber(long value) {
+    Write(ToText(value));
+}
 
 void Console::WriteLine(std::string_view cp866_text) {
     Write(cp866_text);

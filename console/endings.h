@@ -22,4 +22,6 @@ struct TerminatedBySignal {
     int signal_number;
 };
 
-[[noreturn]] inline void EndProgram(int exit_code) { throw ProgramEnd{exit_code}; }
+[[noreturn]] inline void EndProgram(int exit_code) {
+    throw ProgramEnd{exit_code};
+}

@@ -68,7 +68,9 @@ int DosErrorFor(int errno_value) {
     }
 }
 
-std::string FileSystemName(std::string_view cp866_name) { return cp866::ToUtf8(cp866_name); }
+std::string FileSystemName(std::string_view cp866_name) {
+    return cp866::ToUtf8(cp866_name);
+}
 
 RecordFile::~RecordFile() {
     if (fd_ >= 0) {
@@ -82,7 +84,7 @@ int RecordFile::Open(std::string_view cp866_name) {
     if (fd < 0) {
         return DosErrorFor(errno);
     }
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return 5;  // a folder or a device is no record file
@@ -95,7 +97,7 @@ bool RecordFile::AtEnd() {
     if (fd_ < 0) {
         Fail(kFileNotOpen, "Eof", name_);
     }
-    struct stat info{};
+    struct stat info {};
     const off_t position = ::lseek(fd_, 0, SEEK_CUR);
     if (position < 0 || ::fstat(fd_, &info) != 0) {
         Fail(kReadError, "Eof", name_);

@@ -17,7 +17,7 @@
 using HighByteTable = std::array<std::int16_t, 128>;
 
 class KeyDecoder {
-  public:
+public:
     // A lone ESC followed by this much silence is the ESC key.
     static constexpr int kEscapeTimeoutMs = 25;
 
@@ -37,7 +37,7 @@ class KeyDecoder {
     // Whether a key with this character code waits (for Ctrl-Break during waits).
     bool Holds(std::uint8_t code) const;
 
-  private:
+private:
     enum class State {
         kGround,
         kEscape,         // ESC seen

@@ -17,7 +17,9 @@ int DigitValue(char c, bool hex) {
     return -1;
 }
 
-NumberResult Failure(std::size_t index) { return NumberResult{0, static_cast<int>(index) + 1}; }
+NumberResult Failure(std::size_t index) {
+    return NumberResult{0, static_cast<int>(index) + 1};
+}
 
 }  // namespace
 
@@ -56,4 +58,6 @@ NumberResult ToNumber(std::string_view text) {
     return NumberResult{static_cast<std::int32_t>(bits), 0};
 }
 
-std::string ToText(long value) { return std::to_string(value); }
+std::string ToText(long value) {
+    return std::to_string(value);
+}

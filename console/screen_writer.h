@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/terminal_capabilities.h"
 #include "console/terminal_charset.h"
@@ -13,7 +14,7 @@
 #include "console/text_screen.h"
 
 class ScreenWriter {
-  public:
+public:
     ScreenWriter(TerminalCharset charset, TerminalCapabilities capabilities)
         : charset_(std::move(charset)), capabilities_(capabilities) {}
 
@@ -32,7 +33,7 @@ class ScreenWriter {
     // a background other than black); 0 when it is blank.
     int LastUsedRow() const;
 
-  private:
+private:
     static constexpr int kColumns = TextScreen::kColumns;
     static constexpr int kRows = TextScreen::kRows;
 

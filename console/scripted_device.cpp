@@ -24,17 +24,39 @@ KeyScript& KeyScript::Type(std::string_view utf8_text) {
     return *this;
 }
 
-KeyScript& KeyScript::Char(std::uint8_t code) { return Repeat(Key{code, 0}, 1); }
-KeyScript& KeyScript::Extended(std::uint8_t scan) { return Repeat(Key{0, scan}, 1); }
-KeyScript& KeyScript::Enter(int times) { return Repeat(Key{13, 0}, times); }
-KeyScript& KeyScript::Esc() { return Char(27); }
-KeyScript& KeyScript::Space(int times) { return Repeat(Key{' ', 0}, times); }
-KeyScript& KeyScript::Backspace(int times) { return Repeat(Key{8, 0}, times); }
-KeyScript& KeyScript::CtrlC() { return Char(3); }
-KeyScript& KeyScript::Up(int times) { return Repeat(Key{0, kScanUp}, times); }
-KeyScript& KeyScript::Down(int times) { return Repeat(Key{0, kScanDown}, times); }
-KeyScript& KeyScript::Left(int times) { return Repeat(Key{0, kScanLeft}, times); }
-KeyScript& KeyScript::Right(int times) { return Repeat(Key{0, kScanRight}, times); }
+KeyScript& KeyScript::Char(std::uint8_t code) {
+    return Repeat(Key{code, 0}, 1);
+}
+KeyScript& KeyScript::Extended(std::uint8_t scan) {
+    return Repeat(Key{0, scan}, 1);
+}
+KeyScript& KeyScript::Enter(int times) {
+    return Repeat(Key{13, 0}, times);
+}
+KeyScript& KeyScript::Esc() {
+    return Char(27);
+}
+KeyScript& KeyScript::Space(int times) {
+    return Repeat(Key{' ', 0}, times);
+}
+KeyScript& KeyScript::Backspace(int times) {
+    return Repeat(Key{8, 0}, times);
+}
+KeyScript& KeyScript::CtrlC() {
+    return Char(3);
+}
+KeyScript& KeyScript::Up(int times) {
+    return Repeat(Key{0, kScanUp}, times);
+}
+KeyScript& KeyScript::Down(int times) {
+    return Repeat(Key{0, kScanDown}, times);
+}
+KeyScript& KeyScript::Left(int times) {
+    return Repeat(Key{0, kScanLeft}, times);
+}
+KeyScript& KeyScript::Right(int times) {
+    return Repeat(Key{0, kScanRight}, times);
+}
 
 KeyScript& KeyScript::Then(const KeyScript& more) {
     keys_.insert(keys_.end(), more.keys_.begin(), more.keys_.end());
@@ -53,7 +75,9 @@ Key ScriptedDevice::ReadKey() {
     return keys_[next_key_++];
 }
 
-void ScriptedDevice::ToneOn(unsigned hertz) { tones_.push_back(ToneEvent{hertz, clock_ms_, 0}); }
+void ScriptedDevice::ToneOn(unsigned hertz) {
+    tones_.push_back(ToneEvent{hertz, clock_ms_, 0});
+}
 
 void ScriptedDevice::ToneOff() {
     if (!tones_.empty() && tones_.back().stop_ms == 0) {

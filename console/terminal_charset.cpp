@@ -36,7 +36,7 @@ bool HoldsControl(std::string_view bytes) {
 }
 
 class Converter {
-  public:
+public:
     Converter(const std::string& to, const std::string& from)
         : handle_(iconv_open(to.c_str(), from.c_str())) {}
     Converter(const Converter&) = delete;
@@ -66,7 +66,7 @@ class Converter {
         return std::string(buffer, static_cast<std::size_t>(out_pos - buffer));
     }
 
-  private:
+private:
     iconv_t handle_;
 };
 

@@ -18,6 +18,7 @@ constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 constexpr std::uint8_t kCtrlBreak = 3;
 constexpr long long kNanosecondsPerMs = 1'000'000;
+constexpr long long kBackToBack = 5 * kNanosecondsPerMs;
 
 termios TerminalSettings() {
     termios settings{};
@@ -99,7 +100,13 @@ Key TerminalDevice::ReadKey() {
 }
 
 void TerminalDevice::WaitMs(unsigned milliseconds) {
-    const Clock deadline = Now() + static_cast<Clock>(milliseconds) * kNanosecondsPerMs;
+    // A wait that follows the one before at once counts from that one's
+    // deadline, so that an animation takes the sum of its delays, not that
+    // plus every wake-up's lateness.
+    const Clock now = Now();
+    const Clock start = now - wait_deadline_ < kBackToBack ? wait_deadline_ : now;
+    const Clock deadline = start + static_cast<Clock>(milliseconds) * kNanosecondsPerMs;
+    wait_deadline_ = deadline;
     for (;;) {
         Service();
         if (decoder_.Holds(kCtrlBreak)) {
@@ -192,7 +199,8 @@ void TerminalDevice::ReadInput() {
         return;
     }
     if (count <= 0) {
-        throw TerminatedBySignal{SIGHUP};  // the terminal has gone
+        terminal_gone_ = true;
+        throw TerminatedBySignal{SIGHUP};
     }
     decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
     last_input_ = Now();
@@ -206,12 +214,10 @@ void TerminalDevice::CheckSize() {
         size.ws_col = TextScreen::kColumns;  // a terminal that cannot tell is taken as large enough
         size.ws_row = TextScreen::kRows;
     }
-    columns_ = size.ws_col;
-    rows_ = size.ws_row;
     writer_.Invalidate();
-    too_small_ = columns_ < TextScreen::kColumns || rows_ < TextScreen::kRows;
+    too_small_ = size.ws_col < TextScreen::kColumns || size.ws_row < TextScreen::kRows;
     if (too_small_) {
-        ShowNotice(columns_, rows_);
+        ShowNotice(size.ws_col, size.ws_row);
     } else if (has_screen_) {
         Draw(last_screen_);
     }
@@ -233,8 +239,14 @@ void TerminalDevice::Draw(const TextScreen& screen) {
     SetShownRows(writer_.LastUsedRow());
 }
 
+// A failed write ends the run once; after that the terminal is gone, and
+// what the ending still shows is dropped.
 void TerminalDevice::Send(std::string_view bytes) {
+    if (terminal_gone_) {
+        return;
+    }
     if (!WriteAll(bytes)) {
+        terminal_gone_ = true;
         throw RuntimeFault{101, "write terminal"};
     }
 }

@@ -24,7 +24,7 @@ struct NotATerminal : std::runtime_error {
 };
 
 class TerminalDevice final : public Device {
-  public:
+public:
     // Takes the terminal of standard input and output: raw mode, autowrap
     // off, signals watched. Throws NotATerminal before touching anything.
     TerminalDevice();
@@ -48,7 +48,7 @@ class TerminalDevice final : public Device {
     // below what the last screen shows, termios as before. Idempotent.
     void Restore();
 
-  private:
+private:
     using Clock = long long;  // nanoseconds of CLOCK_MONOTONIC
 
     static Clock Now();
@@ -69,10 +69,10 @@ class TerminalDevice final : public Device {
     TextScreen last_screen_;
     bool has_screen_ = false;
     bool too_small_ = false;
-    int columns_ = 0;
-    int rows_ = 0;
     int shown_rows_ = -1;  // -1 until something is drawn
     Clock last_input_ = 0;
+    Clock wait_deadline_ = 0;
     bool ending_thrown_ = false;
+    bool terminal_gone_ = false;  // hung up or unwritable
     bool restored_ = true;
 };

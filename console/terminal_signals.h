@@ -18,7 +18,7 @@
 std::size_t RestoreSequence(int shown_rows, std::array<char, 64>& out);
 
 class SignalWatch {
-  public:
+public:
     // At most one exists at a time. The handlers restore termios `saved` on
     // tty_in and write the restore sequence to tty_out.
     SignalWatch(int tty_in, const termios& saved, int tty_out);

@@ -1,8 +1,8 @@
 #pragma once
 // One run's state, passed by reference: no globals.
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 
 #include "console/console.h"
 #include "console/dos_string.h"

@@ -23,7 +23,8 @@ bool Contains(std::string_view text, std::string_view part) {
 
 // True when both names lead to one existing file, by any spelling or link.
 bool SameFile(std::string_view cp866_a, std::string_view cp866_b) {
-    struct stat a{}, b{};
+    struct stat a {
+    }, b{};
     return ::stat(FileSystemName(cp866_a).c_str(), &a) == 0 &&
            ::stat(FileSystemName(cp866_b).c_str(), &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
@@ -97,7 +98,8 @@ void FailStart(RunState& state, int kind) {
     console.SetForeground(colour::kLightGrey);
     switch (kind) {
         case 1:
-            console.WriteLine("Внимание!.. Файл 'geek_in.dat' не существует или не найден!.."_cp866);
+            console.WriteLine(
+                "Внимание!.. Файл 'geek_in.dat' не существует или не найден!.."_cp866);
             console.WriteLine("Без него выполнение пpогpаммы не возможно!.."_cp866);
             console.WriteLine(
                 "Этот файл должен лежать в каталоге с запускаемой пpогpаммой!.."_cp866);

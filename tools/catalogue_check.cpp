@@ -43,7 +43,7 @@ std::string Quote(std::string_view cp866_text) {
 }
 
 class SlotChecker {
-  public:
+public:
     SlotChecker(const SourceSlot& slot, std::vector<Finding>& findings)
         : slot_(slot), record_(ToRecord(slot)), findings_(findings) {}
 
@@ -91,7 +91,7 @@ class SlotChecker {
               "profession line: title and letters");
     }
 
-  private:
+private:
     void Report(int line, const std::string& message) {
         findings_.push_back(Finding{slot_.number, line, message});
     }

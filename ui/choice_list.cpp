@@ -23,7 +23,7 @@ constexpr std::uint8_t kModifierlessCount = 6;
 // One call's state. Lines are numbered from 1; the flags cover every line
 // number an 8-bit length can reach, so no key can index past them.
 class ListState {
-  public:
+public:
     ListState(Console& console, std::uint8_t count, std::uint8_t limit, ListMode mode)
         : console_(console),
           count_(count),
@@ -79,7 +79,7 @@ class ListState {
         return answer;
     }
 
-  private:
+private:
     [[noreturn]] void End() {
         if (category_) {
             Leave(console_, 1);

@@ -8,8 +8,10 @@ namespace {
 
 using namespace colour;
 
-constexpr std::string_view kBanner = "Pundarvell ver 5.1 (c) команда Pundarvell, свободная программа"_cp866;
-constexpr std::string_view kEnterPrompt = "Hажмите 'Enter' для пpодолжения, 'ESC' для выхода..."_cp866;
+constexpr std::string_view kBanner =
+    "Pundarvell ver 5.1 (c) команда Pundarvell, свободная программа"_cp866;
+constexpr std::string_view kEnterPrompt =
+    "Hажмите 'Enter' для пpодолжения, 'ESC' для выхода..."_cp866;
 constexpr std::string_view kStatusTitle = " P u n d a r v e l l [encoder] ";
 constexpr std::size_t kStatusTextWidth = 48;
 static_assert(kEnterPrompt.size() == 52);
@@ -22,8 +24,8 @@ struct HelpPiece {
 };
 
 constexpr HelpPiece kKeyHelp[] = {
-    {"Hажмите "_cp866, kLightMagenta},         {"Space", kYellow},
-    {" для отметки, "_cp866, kLightMagenta},   {"Enter", kLightGreen},
+    {"Hажмите "_cp866, kLightMagenta},           {"Space", kYellow},
+    {" для отметки, "_cp866, kLightMagenta},     {"Enter", kLightGreen},
     {" для пpодолжения, "_cp866, kLightMagenta}, {"ESC", kLightRed},
     {" для выхода..."_cp866, kLightMagenta},
 };
@@ -129,6 +131,10 @@ void Beep(Console& console) {
     console.ToneOff();
 }
 
-void HideCursor(Console& console) { console.SetCursorShape(0x20, 0, true); }
+void HideCursor(Console& console) {
+    console.SetCursorShape(0x20, 0, true);
+}
 
-void RestoreCursor(Console& console) { console.SetCursorShape(16, 14, false); }
+void RestoreCursor(Console& console) {
+    console.SetCursorShape(16, 14, false);
+}

@@ -15,7 +15,9 @@ struct Case {
     const char* expected;  // UTF-8
 };
 
-KeyScript Keys() { return KeyScript(); }
+KeyScript Keys() {
+    return KeyScript();
+}
 
 TEST(ReadLine, EditsLikeDos) {
     const Case cases[] = {
@@ -24,8 +26,8 @@ TEST(ReadLine, EditsLikeDos) {
         {"ctrl-s deletes one", Keys(), Keys().Type("abc").Char(19).Enter(), "ab"},
         {"esc empties the line", Keys(), Keys().Type("abc").Esc().Type("d").Enter(), "d"},
         {"ctrl-a empties the line", Keys(), Keys().Type("abc").Char(1).Enter(), ""},
-        {"extended keys are ignored", Keys(), Keys().Type("a").Left().Extended(' ').Type("b").Enter(),
-         "ab"},
+        {"extended keys are ignored", Keys(),
+         Keys().Type("a").Left().Extended(' ').Type("b").Enter(), "ab"},
         {"other controls are ignored", Keys(), Keys().Type("a").Char(9).Char(2).Enter(), "a"},
         {"ctrl-d recalls the next character of the previous line", Keys().Type("hello"),
          Keys().Type("j").Char(4).Char(4).Enter(), "jel"},

@@ -19,7 +19,7 @@ constexpr std::array<int, 8> kDosFromAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 // sequences the writer is allowed to send and nothing else. Anything else
 // (a stray control byte, an unknown sequence) fails the test.
 class VtModel {
-  public:
+public:
     struct Cell {
         char32_t glyph = U'?';  // a cell the program never drew
         int foreground = -1;    // -1: the terminal's default
@@ -75,7 +75,7 @@ class VtModel {
         return differences;
     }
 
-  private:
+private:
     static std::size_t Index(int column, int row) {
         return static_cast<std::size_t>((row - 1) * 80 + column - 1);
     }

@@ -43,7 +43,7 @@ void ExpectSameRecord(const CategoryRecord& actual, const CategoryRecord& expect
 
 // Loads the bytes as geek_in.dat from a fresh folder.
 class LoadCatalogueTest : public ::testing::Test {
-  protected:
+protected:
     void Load(const std::string& bytes) {
         dir_.WriteFile("geek_in.dat", bytes);
         ASSERT_EQ(file_.Open("geek_in.dat"), 0);

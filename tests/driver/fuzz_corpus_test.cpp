@@ -34,8 +34,12 @@ void Replay(const char* target, int (*run)(const std::uint8_t*, std::size_t)) {
     }
 }
 
-TEST(FuzzCorpus, WholeRunInputsEndCleanly) { Replay("whole_run", FuzzWholeRun); }
+TEST(FuzzCorpus, WholeRunInputsEndCleanly) {
+    Replay("whole_run", FuzzWholeRun);
+}
 
-TEST(FuzzCorpus, KeyDecoderInputsEndCleanly) { Replay("key_decoder", FuzzKeyDecoder); }
+TEST(FuzzCorpus, KeyDecoderInputsEndCleanly) {
+    Replay("key_decoder", FuzzKeyDecoder);
+}
 
 }  // namespace

@@ -122,7 +122,7 @@ inline std::vector<std::string> FileLines(const std::string& bytes) {
 // One run from the header on: the state the start-up leaves (files open,
 // status line drawn, header written), in a temporary folder.
 class InterviewRun {
-  public:
+public:
     explicit InterviewRun(const Slots& slots, const KeyScript& keys = {}, Date today = {},
                           std::string_view utf8_user = "Tester")
         : device_(keys, today), console_(device_), state_(console_) {
@@ -155,7 +155,7 @@ class InterviewRun {
         return Ending([this] { FinishRun(state_); });
     }
 
-  private:
+private:
     template <typename Run>
     static int Ending(Run run) {
         try {

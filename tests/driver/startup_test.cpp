@@ -51,37 +51,55 @@ TEST(StartUp, WarningScreensEndWithZeroAndTouchNoFile) {
         "Так нельзя!.. :) Укажите дpугой файл для кода!.. "};
     const WarningCase cases[] = {
         {"no catalogue", [](const TempDir&) {}, {}, missing, nullptr},
-        {"catalogue is a folder", [](const TempDir& d) { fs::create_directory(d.Path() / "geek_in.dat"); },
-         {}, missing, nullptr},
-        {"result into a missing folder", catalogue, {"-fnowhere/out.txt"},
-         {"Внимание!.. Файл 'nowhere/out.txt' не может быть создан!.."}, nullptr},
+        {"catalogue is a folder",
+         [](const TempDir& d) { fs::create_directory(d.Path() / "geek_in.dat"); },
+         {},
+         missing,
+         nullptr},
+        {"result into a missing folder",
+         catalogue,
+         {"-fnowhere/out.txt"},
+         {"Внимание!.. Файл 'nowhere/out.txt' не может быть создан!.."},
+         nullptr},
         {"result name is a folder",
          [&](const TempDir& d) {
              catalogue(d);
              fs::create_directory(d.Path() / "box");
          },
-         {"-fbox"}, {"Внимание!.. Файл 'box' не может быть создан!.."}, nullptr},
+         {"-fbox"},
+         {"Внимание!.. Файл 'box' не может быть создан!.."},
+         nullptr},
         {"result over the catalogue", catalogue, {"-fgeek_in.dat"}, self, nullptr},
-        {"result over a missing catalogue", [](const TempDir&) {}, {"-fgeek_in.dat"}, self, nullptr},
+        {"result over a missing catalogue",
+         [](const TempDir&) {},
+         {"-fgeek_in.dat"},
+         self,
+         nullptr},
         {"catalogue by another path", catalogue, {"-f./geek_in.dat"}, self, nullptr},
         {"catalogue through ..",
          [&](const TempDir& d) {
              catalogue(d);
              fs::create_directory(d.Path() / "sub");
          },
-         {"-fsub/../geek_in.dat"}, self, nullptr},
+         {"-fsub/../geek_in.dat"},
+         self,
+         nullptr},
         {"catalogue through a symbolic link",
          [&](const TempDir& d) {
              catalogue(d);
              fs::create_symlink("geek_in.dat", d.Path() / "alias.res");
          },
-         {"-falias.res"}, self, nullptr},
+         {"-falias.res"},
+         self,
+         nullptr},
         {"catalogue through a hard link",
          [&](const TempDir& d) {
              catalogue(d);
              fs::create_hard_link(d.Path() / "geek_in.dat", d.Path() / "hard.res");
          },
-         {"-fhard.res"}, self, nullptr},
+         {"-fhard.res"},
+         self,
+         nullptr},
     };
     for (const WarningCase& c : cases) {
         TempDir dir;
@@ -148,8 +166,7 @@ TEST_F(StartUpRun, StatusLineAfterEnter) {
     const Outcome outcome = RunWith(KeyScript().Type("Вася").Enter(2));
     ASSERT_TRUE(outcome.wanted_more_keys);
     const TextScreen& s = Shown();
-    EXPECT_EQ(RowUtf8(s, 24),
-              "Hажмите Space для отметки, Enter для пpодолжения, ESC для выхода...")
+    EXPECT_EQ(RowUtf8(s, 24), "Hажмите Space для отметки, Enter для пpодолжения, ESC для выхода...")
         << ScreenDump(s);
     EXPECT_EQ(RowUtf8(s, 25).substr(0, 31), " P u n d a r v e l l [encoder] ");
     EXPECT_EQ(CellsUtf8(s, 32, 25, 48), "Pundarvell team  GeekCode for Вася              ");
@@ -157,7 +174,8 @@ TEST_F(StartUpRun, StatusLineAfterEnter) {
     EXPECT_EQ(s.At(1, 25).Background(), 3);
     EXPECT_EQ(s.At(32, 25).Foreground(), 10);
     EXPECT_EQ(s.At(80, 25).Background(), 0) << "column 80 is never written";
-    const int help_colours[][2] = {{1, 13}, {9, 14}, {14, 13}, {28, 10}, {33, 13}, {51, 12}, {54, 13}};
+    const int help_colours[][2] = {{1, 13},  {9, 14},  {14, 13}, {28, 10},
+                                   {33, 13}, {51, 12}, {54, 13}};
     for (const auto& [column, colour] : help_colours) {
         EXPECT_EQ(s.At(column, 24).Foreground(), colour) << "key-help column " << column;
     }
@@ -174,7 +192,8 @@ TEST_F(StartUpRun, EmptyNameIsIncognitoWithoutGreeting) {
 TEST_F(StartUpRun, EmptyNameStillTypesTheEnterPromptOnWindowRow18) {
     RunWith(KeyScript().Enter());
     EXPECT_EQ(RowUtf8(Shown(), 18), "");
-    EXPECT_EQ(RowUtf8(Shown(), 19), "         Hажмите 'Enter' для пpодолжения, 'ESC' для выхода...");
+    EXPECT_EQ(RowUtf8(Shown(), 19),
+              "         Hажмите 'Enter' для пpодолжения, 'ESC' для выхода...");
 }
 
 TEST_F(StartUpRun, LongNameKeepsSeventyCharactersForTheCode) {

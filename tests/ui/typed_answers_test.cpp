@@ -14,7 +14,7 @@ namespace {
 // The scripted device, keeping every screen shown: a message is cleared
 // again by the pause that follows it, so only the shown screens hold it.
 class RecordingDevice final : public Device {
-  public:
+public:
     explicit RecordingDevice(const KeyScript& keys) : inner_(keys) {}
 
     void Show(const TextScreen& screen) override { shown_.push_back(screen); }
@@ -47,7 +47,7 @@ class RecordingDevice final : public Device {
         return false;
     }
 
-  private:
+private:
     ScriptedDevice inner_;
     std::vector<TextScreen> shown_;
 };
