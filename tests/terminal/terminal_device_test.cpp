@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -49,7 +50,7 @@ std::string ColouredRow(const TmuxSession& session, int row) {
 }
 
 class RealTerminal : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (!TmuxSession::Available()) {
             GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
@@ -59,11 +60,14 @@ class RealTerminal : public ::testing::Test {
         // between two snapshots of the terminal's settings.
         dir_.WriteFile("program.sh", "echo $$ > pid\nexec '" PUNDARVELL_BINARY "' -s -h\n");
         dir_.WriteFile("run.sh",
-                       "stty -g > before\nsh ./program.sh\necho \"rc=$?\"\n"
-                       "stty -g > after\nsleep 60\n");
+                       "stty -g > before\nsh ./program.sh\nrc=$?\nstty -g > after\n"
+                       "echo \"rc=$rc\"\nsleep 60\n");
     }
 
     std::unique_ptr<TmuxSession> Start(int rows = 25, const std::string& term = "xterm-256color") {
+        for (const char* stale : {"before", "after", "pid"}) {
+            std::filesystem::remove(dir_.Path() / stale);
+        }
         return std::make_unique<TmuxSession>("sh ./run.sh", dir_.Path().string(), 80, rows, term);
     }
 
@@ -110,13 +114,23 @@ TEST_F(RealTerminal, EscAtThePauseLeavesBannerAndSettings) {
     ExpectSettingsRestored();
 }
 
+// Ctrl-C at a key read, and during the greeting's typewriter waits, which
+// it must cut short: the greeting and the pause after it take many seconds.
 TEST_F(RealTerminal, CtrlCIsBreakAndRestores) {
-    const auto session = Start();
-    ExpectPromptAtItsPlace(*session);
-    session->SendKeys("C-c");
-    ASSERT_TRUE(session->WaitFor("rc=255")) << session->Capture();
-    EXPECT_NE(session->Capture().find("^C"), std::string::npos) << session->Capture();
-    ExpectSettingsRestored();
+    for (const std::string name : {"", "Вася"}) {
+        SCOPED_TRACE(name.empty() ? "at the prompt" : "during the greeting");
+        const auto session = Start();
+        ExpectPromptAtItsPlace(*session);
+        if (!name.empty()) {
+            session->Type(name);
+            session->SendKeys("Enter");
+            ASSERT_TRUE(session->WaitFor("Пpиятно")) << session->Capture();
+        }
+        session->SendKeys("C-c");
+        ASSERT_TRUE(session->WaitFor("rc=255", std::chrono::seconds(4))) << session->Capture();
+        EXPECT_NE(session->Capture().find("^C"), std::string::npos) << session->Capture();
+        ExpectSettingsRestored();
+    }
 }
 
 TEST_F(RealTerminal, SigtermFromOutsideRestores) {

@@ -6,7 +6,7 @@
 #include <string>
 
 class TmuxSession {
-  public:
+public:
     // Whether a tmux binary can be run at all.
     static bool Available();
 
@@ -34,7 +34,7 @@ class TmuxSession {
     bool WaitFor(const std::string& text,
                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
-  private:
+private:
     std::string Run(const std::string& arguments) const;
 
     std::string socket_;
