@@ -20,20 +20,29 @@ void CommandLine::Split(const std::string& utf8_text) {
     std::string word;
     for (const char c : utf8_text) {
         if (static_cast<unsigned char>(c) <= ' ') {
-            if (!word.empty()) {
-                words_.push_back(cp866::FromUtf8(word));
-            }
+            AddWord(word);
             word.clear();
         } else {
             word += c;
         }
     }
-    if (!word.empty()) {
-        words_.push_back(cp866::FromUtf8(word));
+    AddWord(word);
+}
+
+void CommandLine::AddWord(const std::string& utf8_word) {
+    if (utf8_word.empty()) {
+        return;
     }
+    bool lost = false;
+    words_.push_back(cp866::FromUtf8(utf8_word, &lost));
+    lossy_.push_back(lost);
 }
 
 std::string CommandLine::Word(int index) const {
     return index >= 1 && index <= WordCount() ? words_[static_cast<std::size_t>(index - 1)]
                                               : std::string();
+}
+
+bool CommandLine::WordLostCharacters(int index) const {
+    return index >= 1 && index <= WordCount() && lossy_[static_cast<std::size_t>(index - 1)];
 }

@@ -13,8 +13,12 @@ public:
     int WordCount() const { return static_cast<int>(words_.size()); }
     // Word i, counted from 1; empty past the count.
     std::string Word(int index) const;
+    // Whether word i lost characters that code page 866 lacks.
+    bool WordLostCharacters(int index) const;
 
 private:
     void Split(const std::string& utf8_text);
+    void AddWord(const std::string& utf8_word);
     std::vector<std::string> words_;
+    std::vector<bool> lossy_;
 };

@@ -20,6 +20,9 @@ struct RunState {
     bool ShowSplash = true;
     bool ShowIntro = true;
     DosString<70> ResultName;
+    // The -f name held characters that code page 866 lacks: no file of the
+    // shortened name is created in its place.
+    bool ResultNameLost = false;
     DosString<70> UserName;
     DosString<255> Answer;
 

@@ -38,7 +38,7 @@ void OpenFiles(RunState& state) {
     if (state.catalogue_file.Open(kCatalogueName) != 0) {
         FailStart(state, 1);
     }
-    if (state.result_file.Create(state.ResultName) != 0) {
+    if (state.ResultNameLost || state.result_file.Create(state.ResultName) != 0) {
         FailStart(state, 2);
     }
 }
@@ -75,6 +75,7 @@ void ReadOptions(const CommandLine& command_line, RunState& state) {
     state.ShowSplash = true;
     state.ShowIntro = true;
     state.ResultName.Clear();
+    state.ResultNameLost = false;
     for (int i = 1; i <= command_line.WordCount(); ++i) {
         const std::string word = command_line.Word(i);
         if (Contains(word, "-s") || Contains(word, "-S")) {
@@ -85,6 +86,7 @@ void ReadOptions(const CommandLine& command_line, RunState& state) {
         }
         if (Contains(word, "-f") || Contains(word, "-F")) {
             state.ResultName = word.size() > 2 ? std::string_view(word).substr(2) : "";
+            state.ResultNameLost = command_line.WordLostCharacters(i);
         }
     }
     if (state.ResultName.Empty()) {

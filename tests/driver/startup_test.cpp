@@ -61,6 +61,11 @@ TEST(StartUp, WarningScreensEndWithZeroAndTouchNoFile) {
          {"-fnowhere/out.txt"},
          {"Внимание!.. Файл 'nowhere/out.txt' не может быть создан!.."},
          nullptr},
+        {"result name with a character code page 866 lacks",
+         catalogue,
+         {"-fкод✓.txt"},
+         {"Внимание!.. Файл 'код.txt' не может быть создан!.."},
+         nullptr},
         {"result name is a folder",
          [&](const TempDir& d) {
              catalogue(d);
