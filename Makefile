@@ -45,9 +45,12 @@ fuzz:
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPUNDARVELL_FUZZ=ON -DPUNDARVELL_SANITIZE=ON >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_whole_run fuzz_key_decoder
 	mkdir -p $(FUZZ_BUILD)/corpus/whole_run $(FUZZ_BUILD)/corpus/key_decoder
+	# Absolute paths, run from the build folder: the whole-run target works in
+	# a scratch folder of its own, and the job logs stay out of the source tree.
 	for target in whole_run key_decoder; do \
-	  $(FUZZ_BUILD)/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) \
-	    -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$target fuzz/corpus/$$target || exit 1; \
+	  (cd $(FUZZ_BUILD) && ./fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) \
+	    -artifact_prefix=$(abspath $(FUZZ_BUILD))/ $(abspath $(FUZZ_BUILD))/corpus/$$target \
+	    $(CURDIR)/fuzz/corpus/$$target) || exit 1; \
 	done
 
 # Measures the Release binary in an 80x25 pseudo-terminal beside its peers and
@@ -55,10 +58,7 @@ fuzz:
 BENCH_BUILD ?= build-bench
 SLOW        ?=
 
-# GCC 12 at -O2 takes "literal" + std::string for an overlapping memcpy, a
-# known false -Wrestrict; it must not stop a Release build.
 bench:
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPUNDARVELL_BENCH=ON \
-	  -DCMAKE_CXX_FLAGS=-Wno-restrict >/dev/null
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPUNDARVELL_BENCH=ON >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	python3 bench/run_bench.py --build $(BENCH_BUILD) $(if $(SLOW),--slow)
+	python3 -B bench/run_bench.py --build $(BENCH_BUILD) $(if $(SLOW),--slow)

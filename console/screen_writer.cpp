@@ -135,7 +135,7 @@ void ScreenWriter::MoveTo(std::string& out, int column, int row, const TextScree
 // The moves along a row from the cursor's column (if known) to the given one.
 std::string ScreenWriter::HorizontalMove(int column, int row, const TextScreen& screen) const {
     std::string best = Sequence(column, 'G');
-    KeepShorter(best, "\r" + RightMove(1, column, row, screen));
+    KeepShorter(best, std::string("\r").append(RightMove(1, column, row, screen)));
     if (cursor_column_ == 0) {
         return best;
     }

@@ -171,10 +171,8 @@ void TerminalDevice::Service() {
 // Blocks until input, a signal or the deadline; a lone ESC's silence is a
 // deadline of its own. Takes in what the terminal sent.
 void TerminalDevice::Await(std::optional<Clock> deadline) {
-    const Clock silence_end =
-        last_input_ + static_cast<Clock>(KeyDecoder::kEscapeTimeoutMs) * kNanosecondsPerMs;
     if (decoder_.Unfinished()) {
-        deadline = std::min(deadline.value_or(silence_end), silence_end);
+        deadline = std::min(deadline.value_or(SilenceEnd()), SilenceEnd());
     }
     timespec timeout{};
     if (deadline) {
@@ -187,9 +185,15 @@ void TerminalDevice::Await(std::optional<Clock> deadline) {
         watched[0].revents != 0) {
         ReadInput();
     }
-    if (decoder_.Unfinished() && Now() >= silence_end) {
+    // Measured from the latest input: bytes just read (an ESC that may start
+    // a sequence) get their whole silence before they count as a lone key.
+    if (decoder_.Unfinished() && Now() >= SilenceEnd()) {
         decoder_.Silence();
     }
+}
+
+TerminalDevice::Clock TerminalDevice::SilenceEnd() const {
+    return last_input_ + static_cast<Clock>(KeyDecoder::kEscapeTimeoutMs) * kNanosecondsPerMs;
 }
 
 void TerminalDevice::ReadInput() {

@@ -54,6 +54,8 @@ private:
     static Clock Now();
     void Service();
     void Await(std::optional<Clock> deadline);
+    // When the bytes read last have been followed by enough silence.
+    Clock SilenceEnd() const;
     void ReadInput();
     void CheckSize();
     void ShowNotice(int columns, int rows);

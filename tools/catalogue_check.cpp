@@ -39,7 +39,7 @@ bool TakesDefault(int n) {
 }
 
 std::string Quote(std::string_view cp866_text) {
-    return "\"" + cp866::ToUtf8(cp866_text) + "\"";
+    return std::string("\"").append(cp866::ToUtf8(cp866_text)).append("\"");
 }
 
 class SlotChecker {

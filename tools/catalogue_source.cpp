@@ -279,7 +279,7 @@ std::size_t CharacterCount(std::string_view utf8) {
 
 void PrintSlot(const SourceSlot& slot, std::string& out) {
     static constexpr std::size_t kCodeColumn = 3;
-    out += "[" + std::to_string(slot.number) + "]\n";
+    out.append("[").append(std::to_string(slot.number)).append("]\n");
     if (!slot.letters.empty()) {
         out += "letters: " + Field(slot.letters, false) + "\n";
     }

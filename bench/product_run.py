@@ -1,0 +1,186 @@
+"""The real pundarvell binary in the pseudo-terminal, from its start with
+-s -h to ESC in the first category list, split into phases by known text
+and by silences; plus short runs for the start-up time, the write() count
+under strace and, when asked, the introduction's timing."""
+
+import os
+import signal
+import tempfile
+
+from pty_session import PtySession, split_bursts
+from catalogue import category_title
+from stats import drift_percent, median_and_max
+import strace_log
+
+NAME = "Владимир"
+# The greeting as the program types it (the "p" in it is Latin).
+GREETING = "Пpиятно познакомиться, " + NAME + "!!!.. "
+PROMPT_WORD = "едставьтесь".encode()  # inside the name prompt, no blanks to skip
+QUESTION_WORD = category_title(1).split()[0].encode()  # on the question's top line
+STEP_S = 0.080  # one typewriter step
+BURST_GAP = 0.040  # half a step: output closer than this is one show
+KEY_QUIET = 0.050  # the screen's answer to a key is complete after this silence
+START_RUNS = 7
+CPU_WAIT_S = 5.0
+PRESSES = 50
+MOVES_COUNTED = 20
+
+
+def at_name_prompt(binary, folder, extra_argv=(), limit=5.0, wrap=None):
+    argv = [binary, "-s", *extra_argv]
+    session = PtySession(wrap(argv) if wrap else argv, folder)
+    session.wait_for(PROMPT_WORD, limit)
+    session.wait_quiet(0.1, 2)
+    return session
+
+
+def press(session, key):
+    """Sends a key; returns (latency s, bytes) of the screen's answer."""
+    mark = session.mark()
+    sent = session.send(key)
+    session.wait_quiet(KEY_QUIET, 2)
+    answer = session.since(mark)
+    if not answer:
+        raise RuntimeError(f"no answer to the key {key!r}")
+    return answer[0][0] - sent, sum(len(data) for _, data in answer)
+
+
+def enter_name(session):
+    """Types the name, then Enter; returns (mark, time) of the Enter."""
+    session.send(NAME.encode())
+    session.wait_quiet(0.1, 2)
+    mark = session.mark()
+    return mark, session.send(b"\r")
+
+
+def typed_greeting(session):
+    """Enters the name; returns the bursts that follow: the greeting's
+    steps, then the Enter prompt's."""
+    mark, _ = enter_name(session)
+    session.wait_quiet(0.5, 40)
+    return split_bursts(session.since(mark), BURST_GAP)
+
+
+def step_numbers(bursts):
+    """The typewriter step at which each burst came, counted on the 80 ms
+    grid from the first: a step that changes nothing on the screen (a blank
+    typed over a blank) sends nothing, so bursts alone undercount steps."""
+    numbers = [0]
+    for before, after in zip(bursts, bursts[1:]):
+        numbers.append(numbers[-1] + round((after.first - before.first) / STEP_S))
+    return numbers
+
+
+def greeting_figures(bursts):
+    """The greeting's steps up to the Enter prompt's first step."""
+    steps = 2 * len(GREETING)
+    numbers = step_numbers(bursts)
+    end = next((i for i, number in enumerate(numbers) if number >= steps), None)
+    if end is None:
+        raise RuntimeError(f"the greeting showed {numbers[-1]} steps, not {steps}")
+    greeting = bursts[:end]
+    return {
+        "typewriter_bytes": sum(b.size for b in greeting) / len(GREETING),
+        "typewriter_step_max": max(b.size for b in greeting),
+        "greeting_drift": drift_percent(bursts[end].first - bursts[0].first,
+                                        numbers[end] * STEP_S),
+    }
+
+
+def list_figures(session):
+    """From the professions list to ESC in the first category list."""
+    figures = {}
+    mark = session.mark()
+    session.send(b"\r")
+    session.wait_quiet(0.3, 5)
+    figures["professions_bytes"] = len(session.output(mark))
+    down = session.cursor_key(b"B")
+    answers = [press(session, down) for _ in range(PRESSES)]
+    figures["marker_bytes"] = sum(size for _, size in answers[:MOVES_COUNTED]) / MOVES_COUNTED
+    figures["arrow_latency"] = median_and_max([latency * 1000 for latency, _ in answers])
+    figures["tick_bytes"] = press(session, b" ")[1]
+    session.send(b"\r")
+    session.wait_quiet(0.3, 5)
+    session.send(b"30")
+    session.wait_quiet(0.1, 2)
+    mark = session.mark()
+    session.send(b"\r")
+    session.wait_quiet(0.3, 5)
+    if QUESTION_WORD not in session.output(mark):
+        raise RuntimeError("the first category question did not appear")
+    figures["question_bytes"] = len(session.output(mark))
+    # Read before the end: the rusage of a pty child also counts the
+    # harness's own memory from before its exec.
+    figures["peak_kb"] = session.proc_status("VmHWM")
+    mark = session.mark()
+    sent = session.send(b"\x1b")
+    if (exit_code := session.finish()) != 0:
+        raise RuntimeError(f"ESC in the category list ended with exit code {exit_code}")
+    figures["esc_latency"] = (session.first_sign_after(mark) - sent) * 1000
+    return figures
+
+
+def main_run(binary, folder):
+    """The whole scripted session of the real binary."""
+    session = at_name_prompt(binary, folder, ["-h"])
+    figures = {
+        "start_bytes": len(session.output()),
+        "start_ms": (session.chunks[-1][0] - session.started) * 1000,
+    }
+    before = session.cpu_ticks()
+    mark = session.mark()
+    session.pump(CPU_WAIT_S)
+    figures["wait_ticks"] = session.cpu_ticks() - before
+    figures["wait_bytes"] = len(session.output(mark))
+    figures.update(greeting_figures(typed_greeting(session)))
+    figures.update(list_figures(session))
+    return figures
+
+
+def start_times(binary, folder):
+    """Milliseconds from the fork to the name prompt's last byte, per run."""
+    times = []
+    for _ in range(START_RUNS):
+        session = at_name_prompt(binary, folder, ["-h"])
+        times.append((session.chunks[-1][0] - session.started) * 1000)
+        session.terminate(signal.SIGTERM)
+        session.finish()
+    return times
+
+
+def harness_floor(folder):
+    """Milliseconds from the fork to /bin/echo's first byte, per run: what
+    the harness and the exec add to every start-up time."""
+    times = []
+    for _ in range(START_RUNS):
+        session = PtySession(["/bin/echo", "x"], folder)
+        session.finish()
+        times.append((session.chunks[0][0] - session.started) * 1000)
+    return times
+
+
+def traced_writes(binary, folder):
+    """Writes per show while the greeting is typed, under strace."""
+    with tempfile.TemporaryDirectory() as scratch:
+        log = os.path.join(scratch, "writes.log")
+        session = at_name_prompt(binary, folder, ["-h"], limit=10,
+                                 wrap=lambda argv: strace_log.traced(argv, log))
+        start = strace_log.perf_to_epoch(enter_name(session)[1])
+        session.pump(2 * len(GREETING) * STEP_S + 0.5)
+        end = strace_log.perf_to_epoch(session.chunks[-1][0])
+        session.send(b"\x03")  # Ctrl-C ends a wait at once
+        session.finish()
+        return strace_log.writes_per_show(strace_log.terminal_writes(log), start, end,
+                                          BURST_GAP / 2)
+
+
+def intro_drift(binary, folder):
+    """The introduction (typed before the name prompt without -h) against
+    its nominal 80 ms per step, in percent."""
+    session = at_name_prompt(binary, folder, limit=300)
+    bursts = split_bursts(session.chunks, BURST_GAP)
+    session.terminate(signal.SIGTERM)
+    session.finish()
+    steps = step_numbers(bursts)[-1]  # the last burst is the name prompt
+    measured = bursts[-1].first - bursts[0].first
+    return drift_percent(measured, steps * STEP_S)

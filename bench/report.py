@@ -1,0 +1,77 @@
+"""The results as one Markdown table: a row per figure, the real binary and
+the bench scene beside its peers, ours-to-peer ratios, the target and
+whether it is met. Every figure is better when lower."""
+
+from dataclasses import dataclass, field
+
+STEP_S = 0.080
+BITS_PER_BYTE = 10  # a start bit, eight data bits and a stop bit on a serial line
+COLUMNS = ["Figure", "pundarvell", "device scene", "FPC Crt", "ncursesw",
+           "ours : Crt", "ours : ncursesw", "Target", "Met"]
+
+
+@dataclass
+class Row:
+    figure: str
+    real: object = None  # the real binary
+    scene: object = None  # the bench scene through our TerminalDevice
+    peers: dict = field(default_factory=dict)  # "crt", "ncurses" -> value
+    target: float = None  # the value must not exceed it
+    target_text: str = ""
+    unit: str = ""
+    digits: int = 1
+    judge_index: int = 0  # which of a pair is judged: the median, or the max
+    absolute: bool = False  # judged by its size whatever its sign (a drift)
+
+
+def headline(value, index=0):
+    """The value a pair such as (median, max) is judged and compared by."""
+    return value[index] if isinstance(value, tuple) else value
+
+
+def show(value, row):
+    if value is None:
+        return "—"
+    if isinstance(value, str):
+        return value
+    if isinstance(value, tuple):
+        return " / ".join(f"{v:.{row.digits}f}" for v in value) + row.unit
+    return f"{value:.{row.digits}f}{row.unit}"
+
+
+def ratio(row, peer):
+    ours = headline(row.scene, row.judge_index)
+    theirs = headline(row.peers.get(peer), row.judge_index)
+    if not isinstance(ours, (int, float)) or not isinstance(theirs, (int, float)) or theirs == 0:
+        return "—"
+    value = ours / theirs
+    return f"{value:.2f}" if value >= 0.01 else f"{value:.1g}"
+
+
+def verdict(row):
+    judged = headline(row.real if row.real is not None else row.scene, row.judge_index)
+    if row.target is None or not isinstance(judged, (int, float)):
+        return ""
+    if row.absolute:
+        judged = abs(judged)
+    if judged <= row.target:
+        return "yes"
+    if row.target == 0:
+        return f"**no** ({judged:g} over)"
+    return f"**no** (+{(judged - row.target) / row.target * 100:.0f} %)"
+
+
+def table(rows):
+    lines = ["| " + " | ".join(COLUMNS) + " |", "|" + "---|" * len(COLUMNS)]
+    for row in rows:
+        cells = [row.figure, show(row.real, row), show(row.scene, row),
+                 show(row.peers.get("crt"), row), show(row.peers.get("ncurses"), row),
+                 ratio(row, "crt"), ratio(row, "ncurses"), row.target_text, verdict(row)]
+        lines.append("| " + " | ".join(cells) + " |")
+    return "\n".join(lines)
+
+
+def link_speed(step_bytes):
+    """The slowest line that carries the largest step within its 80 ms, so
+    the next step is not delayed: bytes * 10 bits / 0.08 s."""
+    return None if step_bytes is None else step_bytes * BITS_PER_BYTE / STEP_S
