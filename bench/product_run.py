@@ -109,14 +109,7 @@ def list_figures(session):
     if QUESTION_WORD not in session.output(mark):
         raise RuntimeError("the first category question did not appear")
     figures["question_bytes"] = len(session.output(mark))
-    # Read before the end: the rusage of a pty child also counts the
-    # harness's own memory from before its exec.
-    figures["peak_kb"] = session.proc_status("VmHWM")
-    mark = session.mark()
-    sent = session.send(b"\x1b")
-    if (exit_code := session.finish()) != 0:
-        raise RuntimeError(f"ESC in the category list ended with exit code {exit_code}")
-    figures["esc_latency"] = (session.first_sign_after(mark) - sent) * 1000
+    session.end_with_escape(figures, "ESC in the category list")
     return figures
 
 

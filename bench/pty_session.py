@@ -160,6 +160,19 @@ class PtySession:
             fields = stat.read().rsplit(")", 1)[1].split()
         return int(fields[11]) + int(fields[12])
 
+    def end_with_escape(self, figures, what):
+        """Reads the peak memory, then presses ESC and times the answer.
+
+        The memory is read before the end: the rusage of a pty child also
+        counts the harness's own memory from before its exec.
+        """
+        figures["peak_kb"] = self.proc_status("VmHWM")
+        mark = self.mark()
+        sent = self.send(b"\x1b")
+        if (exit_code := self.finish()) != 0:
+            raise RuntimeError(f"{what} ended with exit code {exit_code}")
+        figures["esc_latency"] = (self.first_sign_after(mark) - sent) * 1000
+
     def finish(self, limit=10.0):
         """Reads to the end and reaps the child; kills it after limit s."""
         deadline = time.perf_counter() + limit

@@ -53,14 +53,7 @@ def scene_session(argv, folder):
     typed, start, end = typewriter(session)
     figures.update(typed)
     figures.update(marker_moves(session))
-    # Read before the end: the rusage of a pty child also counts the
-    # harness's own memory from before its exec.
-    figures["peak_kb"] = session.proc_status("VmHWM")
-    mark = session.mark()
-    sent = session.send(b"\x1b")
-    if (exit_code := session.finish()) != 0:
-        raise RuntimeError(f"{argv[-1]} ended with exit code {exit_code}")
-    figures["esc_latency"] = (session.first_sign_after(mark) - sent) * 1000
+    session.end_with_escape(figures, argv[-1])
     return figures, (start, end)
 
 
