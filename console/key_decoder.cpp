@@ -80,14 +80,16 @@ bool IsNumberedKeyFinal(char final) {
     return final == '~' || final == '$' || final == '^' || final == '@';
 }
 
-// The first parameter's number, or -1 when it has none.
+// The first parameter's number, or -1 when it has none. A number above
+// every key's is held at kNumberCap, so any run of digits stays in range.
 int FirstNumber(std::string_view parameters) {
+    constexpr int kNumberCap = 1000;
     int number = -1;
     for (const char c : parameters) {
         if (c < '0' || c > '9') {
             break;
         }
-        number = std::max(number, 0) * 10 + (c - '0');
+        number = std::min(std::max(number, 0) * 10 + (c - '0'), kNumberCap);
     }
     return number;
 }

@@ -60,6 +60,22 @@ std::string TmuxSession::CaptureWithColours() const {
     return Run("capture-pane -p -e");
 }
 
+std::string TmuxSession::CaptureCells(int history_rows) const {
+    return Run("capture-pane -p -e -N -S " + std::to_string(-history_rows));
+}
+
+std::string TmuxSession::Format(const std::string& format) const {
+    std::string value = Run("display-message -p " + ShellQuoted(format));
+    if (!value.empty() && value.back() == '\n') {
+        value.pop_back();
+    }
+    return value;
+}
+
+void TmuxSession::RecordOutput(const std::string& path) const {
+    Run("pipe-pane -o " + ShellQuoted("cat >> " + ShellQuoted(path)));
+}
+
 std::string TmuxSession::Row(int row) const {
     std::istringstream lines(Capture());
     std::string line;

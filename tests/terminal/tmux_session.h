@@ -28,6 +28,13 @@ public:
     // The pane's rows as text, or with the SGR codes of what they show.
     std::string Capture() const;
     std::string CaptureWithColours() const;
+    // Every cell of the pane with its SGR codes, the blanks that end a row
+    // kept (capture-pane -p -e -N), after the last rows scrolled off its top.
+    std::string CaptureCells(int history_rows = 0) const;
+    // A format of tmux's own, such as "#{cursor_flag}", expanded for the pane.
+    std::string Format(const std::string& format) const;
+    // From now on appends everything the pane's program writes to `path`.
+    void RecordOutput(const std::string& path) const;
     // One row of the plain capture, counted from 1.
     std::string Row(int row) const;
     // Polls the plain capture until it contains the text.

@@ -1,0 +1,101 @@
+// The result and catalogue files through the real binary: names that reach
+// the catalogue by another path, names that cannot be created, a catalogue
+// that is no file, and a result file whose first write fails.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "own_run.h"
+#include "program_in_pane.h"
+#include "screen_capture.h"
+#include "tmux_keys.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCatalogueMissing = "не существует или не найден!..";
+const std::string kCannotCreate = "' не может быть создан!..";
+const std::string kIsTheCatalogue = "Так нельзя!.. :) Укажите";
+
+struct FileCase {
+    const char* name;
+    std::function<void(const fs::path&)> prepare;  // in the run's folder, beside the sample
+    std::string result_option;                     // the -f word
+    int exit_code;
+    std::string shown;  // text the pane shows after the end
+};
+
+void Nothing(const fs::path&) {}
+
+std::vector<FileCase> FileCases() {
+    return {
+        {"DevFull", Nothing, "-f/dev/full", 101, "Runtime error 101 at "},
+        {"DotSlash", Nothing, "-f./geek_in.dat", 0, kIsTheCatalogue},
+        {"Symlink",
+         [](const fs::path& dir) { fs::create_symlink("geek_in.dat", dir / "soft.res"); },
+         "-fsoft.res", 0, kIsTheCatalogue},
+        {"HardLink",
+         [](const fs::path& dir) { fs::create_hard_link(dir / "geek_in.dat", dir / "hard.res"); },
+         "-fhard.res", 0, kIsTheCatalogue},
+        {"DotDot", [](const fs::path& dir) { fs::create_directory(dir / "sub"); },
+         "-fsub/../geek_in.dat", 0, kIsTheCatalogue},
+        {"MissingFolder", Nothing, "-fnowhere/x.res", 0, "Файл 'nowhere/x.res" + kCannotCreate},
+        {"FolderAsResult", [](const fs::path& dir) { fs::create_directory(dir / "out"); }, "-fout",
+         0, "Файл 'out" + kCannotCreate},
+        {"CatalogueIsAFolder",
+         [](const fs::path& dir) {
+             fs::remove(dir / "geek_in.dat");
+             fs::create_directory(dir / "geek_in.dat");
+         },
+         "", 0, kCatalogueMissing},
+        {"CatalogueLinkToNothing",
+         [](const fs::path& dir) {
+             fs::remove(dir / "geek_in.dat");
+             fs::create_symlink("nowhere.dat", dir / "geek_in.dat");
+         },
+         "", 0, kCatalogueMissing},
+    };
+}
+
+void PrintTo(const FileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ResultAndCatalogueFiles : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(ResultAndCatalogueFiles, EndAsTheyShould) {
+    if (!TmuxSession::Available()) {
+        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
+    }
+    const FileCase& c = GetParam();
+    const std::string catalogue = SampleCatalogue();
+    TempDir dir;
+    dir.WriteFile("geek_in.dat", catalogue);
+    c.prepare(dir.Path());
+    const ProgramInPane pane(dir, PaneOptions{.arguments = "-s -h " + c.result_option});
+    if (c.exit_code != 0) {
+        // An empty name and the pause: the header is the first write.
+        ASSERT_TRUE(pane.WaitForNamePrompt()) << pane.Session().Capture();
+        SendScript(pane.Session(), KeyScript().Enter(2));
+    }
+    const std::optional<int> exit_code = pane.WaitForExit();
+    ASSERT_TRUE(exit_code.has_value()) << pane.Session().Capture();
+    EXPECT_EQ(*exit_code, c.exit_code);
+    // A last screen that reaches row 25 scrolls its top row into the history
+    // when the shell writes below it.
+    const std::string shown = ShownScreen::Of(pane.Session(), 1).Dump();
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+    EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+    if (fs::is_regular_file(dir.Path() / "geek_in.dat")) {
+        EXPECT_EQ(dir.ReadFile("geek_in.dat"), catalogue) << "the catalogue is never written";
+    }
+    EXPECT_FALSE(dir.Exists("geek.res"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ResultAndCatalogueFiles, ::testing::ValuesIn(FileCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,41 @@
+#include "own_run.h"
+
+#include <time.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "console/command_line.h"
+#include "console/console.h"
+#include "driver/startup.h"
+#include "support/temp_dir.h"
+
+OwnRun RunOwn(const std::optional<std::string>& catalogue, const KeyScript& keys,
+              const std::vector<std::string>& words, Date today) {
+    TempDir dir;
+    if (catalogue) {
+        dir.WriteFile("geek_in.dat", *catalogue);
+    }
+    ScriptedDevice device(keys, today);
+    Console console(device);
+    OwnRun run;
+    try {
+        run.exit_code = RunToExitCode(CommandLine(words), console);
+    } catch (const ScriptExhausted&) {
+    }
+    run.screen = device.LastShown();
+    run.bells = device.Bells() + static_cast<int>(device.Tones().size());
+    return run;
+}
+
+Date TodayHere() {
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+std::string SampleCatalogue() {
+    std::ifstream in(PUNDARVELL_SAMPLE_DAT, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
