@@ -141,7 +141,7 @@ void TerminalDevice::Restore() {
     }
     restored_ = true;
     std::array<char, 64> sequence;
-    WriteAll(std::string_view(sequence.data(), RestoreSequence(shown_rows_, sequence)));
+    WriteAll(std::string_view(sequence.data(), RestoreSequence(shown_rows_, AtBottom(), sequence)));
     tcsetattr(kIn, TCSADRAIN, &saved_);  // no flush: typed keys stay for the shell
     signals_.reset();
 }
@@ -192,6 +192,10 @@ void TerminalDevice::Await(std::optional<Clock> deadline) {
     }
 }
 
+bool TerminalDevice::AtBottom() const {
+    return shown_rows_ >= terminal_rows_;
+}
+
 TerminalDevice::Clock TerminalDevice::SilenceEnd() const {
     return last_input_ + static_cast<Clock>(KeyDecoder::kEscapeTimeoutMs) * kNanosecondsPerMs;
 }
@@ -219,6 +223,7 @@ void TerminalDevice::CheckSize() {
         size.ws_row = TextScreen::kRows;
     }
     writer_.Invalidate();
+    terminal_rows_ = size.ws_row;
     too_small_ = size.ws_col < TextScreen::kColumns || size.ws_row < TextScreen::kRows;
     if (too_small_) {
         ShowNotice(size.ws_col, size.ws_row);
@@ -257,5 +262,5 @@ void TerminalDevice::Send(std::string_view bytes) {
 
 void TerminalDevice::SetShownRows(int rows) {
     shown_rows_ = rows;
-    signals_->SetShownRows(rows);
+    signals_->SetShownRows(rows, AtBottom());
 }

@@ -56,6 +56,8 @@ private:
     void Await(std::optional<Clock> deadline);
     // When the bytes read last have been followed by enough silence.
     Clock SilenceEnd() const;
+    // Whether the last row in use is the terminal's bottom row.
+    bool AtBottom() const;
     void ReadInput();
     void CheckSize();
     void ShowNotice(int columns, int rows);
@@ -71,6 +73,7 @@ private:
     TextScreen last_screen_;
     bool has_screen_ = false;
     bool too_small_ = false;
+    int terminal_rows_ = TextScreen::kRows;
     int shown_rows_ = -1;  // -1 until something is drawn
     Clock last_input_ = 0;
     Clock wait_deadline_ = 0;

@@ -30,6 +30,7 @@ struct WatchState {
     volatile std::sig_atomic_t ending = 0;
     volatile std::sig_atomic_t resized = 0;
     volatile std::sig_atomic_t shown_rows = -1;
+    volatile std::sig_atomic_t at_bottom = 0;
     std::array<Watched, kWatchedCount> watched{};
     std::size_t watched_count = 0;
 };
@@ -90,7 +91,8 @@ const struct sigaction* Previous(int signal_number) {
 void DieOf(int signal_number, const siginfo_t* info) {
     const int saved_errno = errno;
     std::array<char, 64> sequence;
-    WriteFully(watch.tty_out, sequence.data(), RestoreSequence(watch.shown_rows, sequence));
+    WriteFully(watch.tty_out, sequence.data(),
+               RestoreSequence(watch.shown_rows, watch.at_bottom != 0, sequence));
     tcsetattr(watch.tty_in, TCSADRAIN, &watch.saved);
     if (const struct sigaction* previous = Previous(signal_number)) {
         sigaction(signal_number, previous, nullptr);
@@ -149,7 +151,7 @@ void Install(int signal_number, void (*handler)(int, siginfo_t*, void*), bool ke
 
 }  // namespace
 
-std::size_t RestoreSequence(int shown_rows, std::array<char, 64>& out) {
+std::size_t RestoreSequence(int shown_rows, bool at_bottom, std::array<char, 64>& out) {
     std::size_t at = Append(out, 0, "\x1b[0m\x1b[?7h\x1b[?25h");
     if (shown_rows < 0) {
         return at;
@@ -157,7 +159,9 @@ std::size_t RestoreSequence(int shown_rows, std::array<char, 64>& out) {
     at = Append(out, at, "\x1b[");
     at = AppendNumber(out, at, shown_rows > 0 ? shown_rows : 1);
     at = Append(out, at, "H");
-    if (shown_rows > 0) {
+    if (at_bottom) {
+        at = Append(out, at, "\x1b[2K");
+    } else if (shown_rows > 0) {
         at = Append(out, at, "\r\n");
     }
     return at;
@@ -176,6 +180,7 @@ SignalWatch::SignalWatch(int tty_in, const termios& saved, int tty_out) {
     watch.ending = 0;
     watch.resized = 0;
     watch.shown_rows = -1;
+    watch.at_bottom = 0;
     watch.watched_count = 0;
     for (const int signal_number : kEndingSignals) {
         Install(signal_number, OnEnding, true);
@@ -215,6 +220,7 @@ bool SignalWatch::TakeResize() {
     return resized;
 }
 
-void SignalWatch::SetShownRows(int rows) {
+void SignalWatch::SetShownRows(int rows, bool at_bottom) {
     watch.shown_rows = rows;
+    watch.at_bottom = at_bottom ? 1 : 0;
 }

@@ -14,8 +14,12 @@
 // The bytes that hand the terminal back: attributes reset, autowrap on,
 // cursor shown and, once the program has drawn, put at the start of the row
 // below the last one in use (shown_rows; -1 when nothing was drawn), so the
-// shell's prompt overwrites nothing. Async-signal-safe.
-std::size_t RestoreSequence(int shown_rows, std::array<char, 64>& out);
+// shell's prompt overwrites nothing. When that last row is the terminal's
+// bottom row (at_bottom), the cursor goes to its start and the row is
+// erased instead: a line feed there would scroll the top row, which holds
+// the banner or the report, out of sight, while the bottom row holds at most
+// the status strip. Async-signal-safe.
+std::size_t RestoreSequence(int shown_rows, bool at_bottom, std::array<char, 64>& out);
 
 class SignalWatch {
 public:
@@ -36,5 +40,5 @@ public:
     // Whether the terminal was resized since the last call.
     bool TakeResize();
     // What the terminal shows, for the restore made from a handler.
-    void SetShownRows(int rows);
+    void SetShownRows(int rows, bool at_bottom);
 };

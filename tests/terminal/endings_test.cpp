@@ -130,13 +130,13 @@ TEST_P(RunEnding, HandsTheTerminalBackAndLeavesTheLastScreen) {
     EXPECT_EQ(session.Format("#{cursor_flag} #{wrap_flag}"), "1 1") << "cursor shown, autowrap on";
 
     // The shell writes on the row below the last screen; when that screen
-    // reaches row 25 the pane scrolls, and its first row stays readable in
-    // the history.
+    // reaches the pane's bottom row, the shell takes that row (the status
+    // strip) rather than scrolling the top row out of sight.
     const int last_row = LastUsedRow(own.screen);
-    const int scrolled = last_row == TextScreen::kRows ? 1 : 0;
-    const ShownScreen shown = ShownScreen::Of(session, scrolled);
-    EXPECT_EQ(Differences(own.screen, shown, last_row, false), "");
-    const int shell_row = last_row + 1 - scrolled;
+    const bool at_bottom = last_row == TextScreen::kRows;
+    const ShownScreen shown = ShownScreen::Of(session);
+    EXPECT_EQ(Differences(own.screen, shown, at_bottom ? last_row - 1 : last_row, false), "");
+    const int shell_row = at_bottom ? last_row : last_row + 1;
     const std::string rc_line = "rc=" + std::to_string(ending.exit_code);
     EXPECT_EQ(session.Row(shell_row), rc_line) << shown.Dump();
     const ShownScreen pane_now = ShownScreen::Of(session);

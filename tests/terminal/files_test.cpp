@@ -84,9 +84,9 @@ TEST_P(ResultAndCatalogueFiles, EndAsTheyShould) {
     const std::optional<int> exit_code = pane.WaitForExit();
     ASSERT_TRUE(exit_code.has_value()) << pane.Session().Capture();
     EXPECT_EQ(*exit_code, c.exit_code);
-    // A last screen that reaches row 25 scrolls its top row into the history
-    // when the shell writes below it.
-    const std::string shown = ShownScreen::Of(pane.Session(), 1).Dump();
+    // What the program showed stays in sight: a last screen that reaches
+    // row 25 gives that row to the shell instead of scrolling.
+    const std::string shown = ShownScreen::Of(pane.Session()).Dump();
     EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
     EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
     if (fs::is_regular_file(dir.Path() / "geek_in.dat")) {
