@@ -127,6 +127,12 @@ void ScreenWriter::MoveTo(std::string& out, int column, int row, const TextScree
     if (cursor_row_ != 0) {
         KeepShorter(best, VerticalMove(row - cursor_row_) + HorizontalMove(column, row, screen));
     }
+    // CR LF lands on column 1 of the next row whether or not the terminal
+    // adds a CR to a LF itself; the terminal has at least 25 rows, so this
+    // line feed never scrolls.
+    if (cursor_row_ != 0 && row == cursor_row_ + 1) {
+        KeepShorter(best, std::string("\r\n").append(RightMove(1, column, row, screen)));
+    }
     out += best;
     cursor_column_ = column;
     cursor_row_ = row;

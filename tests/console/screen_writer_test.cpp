@@ -41,6 +41,12 @@ public:
             } else if (byte == '\b') {
                 column_ = std::max(column_ - 1, 1);
                 ++pos;
+            } else if (byte == '\n') {
+                if (row_ == 25) {
+                    ADD_FAILURE() << "a line feed on the last row scrolls the terminal";
+                }
+                row_ = std::min(row_ + 1, 25);
+                ++pos;
             } else if (byte < 0x20 || byte == 0x7F) {
                 ADD_FAILURE() << "control byte " << int{byte} << " sent";
                 ++pos;
@@ -244,13 +250,13 @@ TEST(ScreenWriter, SendsOnlyWhatChanged) {
              Marker(s, 3, ' ');
              Marker(s, 4, '>');
          },
-         "\r \x1b[5H>"},
+         "\r \r\n>"},
         {"marker moves up", [](TextScreen& s) { ChoiceListAt(s, 3); },
          [](TextScreen& s) {
              Marker(s, 3, ' ');
              Marker(s, 2, '>');
          },
-         "\x1bM\r>\x1b[4H \x1bM"},
+         "\x1bM\r>\r\n \x1bM"},
         {"a blank needs no foreground", nothing,
          [](TextScreen& s) {
              s.Write("a");
