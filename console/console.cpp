@@ -1,15 +1,10 @@
 #include "console/console.h"
 
 #include "console/endings.h"
+#include "console/key_codes.h"
 #include "console/numbers.h"
 
-namespace {
-constexpr std::uint8_t kCtrlBreak = 3;
-constexpr std::uint8_t kBackspace = 8, kCtrlS = 19;
-constexpr std::uint8_t kEsc = 27, kCtrlA = 1;
-constexpr std::uint8_t kCtrlD = 4, kCtrlF = 6;
-constexpr std::uint8_t kEnter = 13;
-}  // namespace
+using namespace keys;
 
 void Console::Write(std::string_view cp866_text) {
     for (int bells = screen_.Write(cp866_text); bells > 0; --bells) {

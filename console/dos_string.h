@@ -56,11 +56,6 @@ public:
         const std::size_t available = length_ - (start - 1);
         return std::string_view(bytes_.data() + start - 1, count < available ? count : available);
     }
-    // 1-based position of the first occurrence of part, 0 when absent.
-    constexpr std::size_t Pos(std::string_view part) const {
-        const std::size_t found = View().find(part);
-        return found == std::string_view::npos ? 0 : found + 1;
-    }
 
     constexpr std::string_view View() const { return std::string_view(bytes_.data(), length_); }
     constexpr operator std::string_view() const { return View(); }  // NOLINT

@@ -28,7 +28,6 @@ public:
     // Reads the next record; a short one is runtime error 100.
     std::string Read();
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
 
 private:
     std::size_t record_size_;
@@ -54,7 +53,6 @@ public:
     bool AtEnd();
     // The next line without its line end.
     std::string ReadLine();
-    bool IsOpen() const { return fd_ >= 0; }
 
 private:
     void Fill();

@@ -3,19 +3,16 @@
 #include <algorithm>
 
 #include "console/cp866.h"
+#include "console/key_codes.h"
 
 namespace {
 
-constexpr std::uint8_t kEsc = 0x1B;
+using keys::kBackspace;
+using keys::kEnter;
+using keys::kEsc;
 constexpr std::uint8_t kBel = 0x07;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEnter = 13;
 // Long enough for any key's parameters; a longer one is no key.
 constexpr std::size_t kParameterLimit = 16;
-
-constexpr std::uint8_t kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
-constexpr std::uint8_t kScanHome = 71, kScanEnd = 79, kScanPageUp = 73, kScanPageDown = 81;
-constexpr std::uint8_t kScanInsert = 82, kScanDelete = 83, kScanF1 = 59, kScanF6 = 64;
 
 // Keys whose sequence ends in a letter (CSI or SS3, with or without
 // modifier parameters); the lower-case arrows are rxvt's modified ones.
@@ -23,25 +20,25 @@ int LetterKeyScan(char final) {
     switch (final) {
         case 'A':
         case 'a':
-            return kScanUp;
+            return scan::kUp;
         case 'B':
         case 'b':
-            return kScanDown;
+            return scan::kDown;
         case 'C':
         case 'c':
-            return kScanRight;
+            return scan::kRight;
         case 'D':
         case 'd':
-            return kScanLeft;
+            return scan::kLeft;
         case 'H':
-            return kScanHome;
+            return scan::kHome;
         case 'F':
-            return kScanEnd;
+            return scan::kEnd;
         case 'P':
         case 'Q':
         case 'R':
         case 'S':
-            return kScanF1 + (final - 'P');
+            return scan::kF1 + (final - 'P');
         default:
             return 0;
     }
@@ -52,26 +49,26 @@ int NumberedKeyScan(int number) {
     switch (number) {
         case 1:
         case 7:
-            return kScanHome;
+            return scan::kHome;
         case 2:
-            return kScanInsert;
+            return scan::kInsert;
         case 3:
-            return kScanDelete;
+            return scan::kDelete;
         case 4:
         case 8:
-            return kScanEnd;
+            return scan::kEnd;
         case 5:
-            return kScanPageUp;
+            return scan::kPageUp;
         case 6:
-            return kScanPageDown;
+            return scan::kPageDown;
         default:
             break;
     }
     if (number >= 11 && number <= 15) {
-        return kScanF1 + (number - 11);
+        return scan::kF1 + (number - 11);
     }
     if (number >= 17 && number <= 21) {
-        return kScanF6 + (number - 17);
+        return scan::kF6 + (number - 17);
     }
     return 0;
 }
@@ -140,7 +137,7 @@ void KeyDecoder::Byte(std::uint8_t byte) {
         case State::kLinuxFunction:
             state_ = State::kGround;
             if (byte >= 'A' && byte <= 'E') {
-                Extended(kScanF1 + (byte - 'A'));
+                Extended(scan::kF1 + (byte - 'A'));
             }
             break;
         case State::kSs3:

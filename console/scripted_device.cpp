@@ -1,10 +1,7 @@
 #include "console/scripted_device.h"
 
 #include "console/cp866.h"
-
-namespace {
-constexpr std::uint8_t kScanUp = 72, kScanDown = 80, kScanLeft = 75, kScanRight = 77;
-}
+#include "console/key_codes.h"
 
 KeyScript& KeyScript::Repeat(Key key, int times) {
     for (int i = 0; i < times; ++i) {
@@ -31,31 +28,31 @@ KeyScript& KeyScript::Extended(std::uint8_t scan) {
     return Repeat(Key{0, scan}, 1);
 }
 KeyScript& KeyScript::Enter(int times) {
-    return Repeat(Key{13, 0}, times);
+    return Repeat(Key{keys::kEnter, 0}, times);
 }
 KeyScript& KeyScript::Esc() {
-    return Char(27);
+    return Char(keys::kEsc);
 }
 KeyScript& KeyScript::Space(int times) {
-    return Repeat(Key{' ', 0}, times);
+    return Repeat(Key{keys::kSpace, 0}, times);
 }
 KeyScript& KeyScript::Backspace(int times) {
-    return Repeat(Key{8, 0}, times);
+    return Repeat(Key{keys::kBackspace, 0}, times);
 }
 KeyScript& KeyScript::CtrlC() {
-    return Char(3);
+    return Char(keys::kCtrlBreak);
 }
 KeyScript& KeyScript::Up(int times) {
-    return Repeat(Key{0, kScanUp}, times);
+    return Repeat(Key{0, scan::kUp}, times);
 }
 KeyScript& KeyScript::Down(int times) {
-    return Repeat(Key{0, kScanDown}, times);
+    return Repeat(Key{0, scan::kDown}, times);
 }
 KeyScript& KeyScript::Left(int times) {
-    return Repeat(Key{0, kScanLeft}, times);
+    return Repeat(Key{0, scan::kLeft}, times);
 }
 KeyScript& KeyScript::Right(int times) {
-    return Repeat(Key{0, kScanRight}, times);
+    return Repeat(Key{0, scan::kRight}, times);
 }
 
 KeyScript& KeyScript::Then(const KeyScript& more) {
@@ -83,8 +80,4 @@ void ScriptedDevice::ToneOff() {
     if (!tones_.empty() && tones_.back().stop_ms == 0) {
         tones_.back().stop_ms = clock_ms_;
     }
-}
-
-void ScriptedDevice::AddKeys(const KeyScript& more) {
-    keys_.insert(keys_.end(), more.Keys().begin(), more.Keys().end());
 }

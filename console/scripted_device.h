@@ -60,7 +60,6 @@ public:
     void Bell() override { ++bells_; }
     Date Today() override { return today_; }
 
-    void AddKeys(const KeyScript& more);
     unsigned long long ClockMs() const { return clock_ms_; }
     const std::vector<ToneEvent>& Tones() const { return tones_; }
     int Bells() const { return bells_; }

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "console/endings.h"
+#include "console/key_codes.h"
 
 namespace {
 
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
-constexpr std::uint8_t kCtrlBreak = 3;
 constexpr long long kNanosecondsPerMs = 1'000'000;
 constexpr long long kBackToBack = 5 * kNanosecondsPerMs;
 
@@ -109,7 +109,7 @@ void TerminalDevice::WaitMs(unsigned milliseconds) {
     wait_deadline_ = deadline;
     for (;;) {
         Service();
-        if (decoder_.Holds(kCtrlBreak)) {
+        if (decoder_.Holds(keys::kCtrlBreak)) {
             throw BreakRequested{};
         }
         if (Now() >= deadline) {

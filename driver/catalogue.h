@@ -13,16 +13,25 @@
 inline constexpr std::size_t kRecordSize = 609;
 inline constexpr int kSlotCount = 80;
 inline constexpr int kEntryCount = 7;
+// The most characters each field holds.
+inline constexpr std::size_t kAbbrevMax = 2;
+inline constexpr std::size_t kTitleMax = 80;
+inline constexpr std::size_t kCodeMax = 3;
+inline constexpr std::size_t kTextMax = 70;
 
 struct CategoryRecord {
-    DosString<2> Abbrev;
-    DosString<80> Title;
-    std::array<DosString<3>, kEntryCount> ValueCodes;   // [0] is entry 1
-    std::array<DosString<70>, kEntryCount> ValueTexts;  // [0] is entry 1
+    DosString<kAbbrevMax> Abbrev;
+    DosString<kTitleMax> Title;
+    std::array<DosString<kCodeMax>, kEntryCount> ValueCodes;  // [0] is entry 1
+    std::array<DosString<kTextMax>, kEntryCount> ValueTexts;  // [0] is entry 1
 
     // Entry i (1 to 7) of each list.
-    const DosString<3>& Code(int i) const { return ValueCodes[static_cast<std::size_t>(i - 1)]; }
-    const DosString<70>& Text(int i) const { return ValueTexts[static_cast<std::size_t>(i - 1)]; }
+    const DosString<kCodeMax>& Code(int i) const {
+        return ValueCodes[static_cast<std::size_t>(i - 1)];
+    }
+    const DosString<kTextMax>& Text(int i) const {
+        return ValueTexts[static_cast<std::size_t>(i - 1)];
+    }
 };
 
 // Decodes one record from its 609 bytes, field by field. A length byte above

@@ -6,13 +6,11 @@
 #include "catalogue_records.h"
 #include "console/cp866.h"
 #include "driver/catalogue.h"
+#include "driver/interview.h"
+#include "driver/token_rules.h"
 
 namespace {
 
-constexpr std::size_t kMaxLetters = 2;
-constexpr std::size_t kMaxTitle = 80;
-constexpr std::size_t kMaxCode = 3;
-constexpr std::size_t kMaxText = 70;
 // Widths that keep a line on its screen row: the value and profession lines
 // lose " (", ") " to the 79 columns from column 3, the top line " (" and ")"
 // to the 79 columns of row 1.
@@ -20,22 +18,19 @@ constexpr std::size_t kMaxValueLine = 72;
 constexpr std::size_t kMaxTopLine = 75;
 constexpr std::size_t kMaxProfessionLine = 72;
 
-constexpr int kMultiValueCategory = 39;
-constexpr int kSexCategory = 47;
+constexpr int kMultiValueCategory = InterviewOrder[MultiValueStep - 1];
+constexpr int kLastSexVariant = SexCategory + 2;
 constexpr int kDefaultEntry = 3;
 
-bool IsSign(int n) {
-    return (n >= 33 && n <= 38) || n == 45;
-}
 bool IsAsked(int n) {
-    return (n >= 1 && n <= 45) || (n >= kSexCategory && n <= 49);
+    return (n >= 1 && n <= 45) || (n >= SexCategory && n <= kLastSexVariant);
 }
 bool IsProfession(int n) {
-    return n >= 50 && n <= 71;
+    return n >= FirstProfession && n <= LastProfession;
 }
 // The plain categories and 41 and 43 take entry 3 when nothing is ticked.
 bool TakesDefault(int n) {
-    return IsAsked(n) && !IsSign(n) && n != kMultiValueCategory;
+    return IsAsked(n) && !IsSignCategory(n) && n != kMultiValueCategory;
 }
 
 std::string Quote(std::string_view cp866_text) {
@@ -48,11 +43,11 @@ public:
         : slot_(slot), record_(ToRecord(slot)), findings_(findings) {}
 
     void FieldLimits() {
-        Limit(slot_.letters, kMaxLetters, "letters", slot_.letters_line);
-        Limit(slot_.title, kMaxTitle, "title", slot_.title_line);
+        Limit(slot_.letters, kAbbrevMax, "letters", slot_.letters_line);
+        Limit(slot_.title, kTitleMax, "title", slot_.title_line);
         for (const SourceEntry& entry : slot_.entries) {
-            Limit(entry.code, kMaxCode, "code", entry.line);
-            Limit(entry.text, kMaxText, "description", entry.line);
+            Limit(entry.code, kCodeMax, "code", entry.line);
+            Limit(entry.text, kTextMax, "description", entry.line);
         }
     }
 
@@ -128,7 +123,7 @@ private:
 
     void ShownCount(int shown) {
         const int n = slot_.number;
-        if (IsSign(n) && shown != 3) {
+        if (IsSignCategory(n) && shown != 3) {
             Report(slot_.line, "a sign category shows exactly three values (+, none, -), not " +
                                    std::to_string(shown));
         }
@@ -155,12 +150,12 @@ void SexVariants(const SourceCatalogue& catalogue, std::vector<Finding>& finding
     const auto filled = [&](int n) {
         return static_cast<int>(catalogue.slots.size()) >= n && IsFilled(catalogue.slots[n - 1]);
     };
-    if (!filled(kSexCategory)) {
+    if (!filled(SexCategory)) {
         return;
     }
-    for (const int variant : {48, 49}) {
+    for (const int variant : {SexCategory + 1, kLastSexVariant}) {
         if (!filled(variant)) {
-            findings.push_back(Finding{kSexCategory, catalogue.slots[kSexCategory - 1].line,
+            findings.push_back(Finding{SexCategory, catalogue.slots[SexCategory - 1].line,
                                        "slot 47 is filled but slot " + std::to_string(variant) +
                                            " is not: that sex's answer would show nothing"});
         }
@@ -187,7 +182,7 @@ std::vector<Finding> CheckCatalogue(const SourceCatalogue& catalogue) {
         } else if (IsProfession(slot.number)) {
             checker.Profession();
         }
-        if (slot.number == kSexCategory) {
+        if (slot.number == SexCategory) {
             SexVariants(catalogue, findings);
         }
     }

@@ -5,12 +5,11 @@
 #include <utility>
 
 #include "console/cp866.h"
+#include "driver/catalogue.h"
 
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
-constexpr std::size_t kMaxEntries = 7;
-constexpr int kMaxSlot = 80;
 
 std::string_view Trim(std::string_view text) {
     const std::size_t first = text.find_first_not_of(kBlanks);
@@ -140,7 +139,7 @@ int ParseSlotHeader(std::string_view text, int line) {
         throw SourceError(line, "only a comment may follow the slot header");
     }
     const int number = std::stoi(std::string(digits));
-    if (number < 1 || number > kMaxSlot) {
+    if (number < 1 || number > kSlotCount) {
         throw SourceError(line, "slot " + std::to_string(number) + " is outside 1 to 80");
     }
     return number;
@@ -181,7 +180,7 @@ void ParseSlotLine(std::string_view text, int line, SourceSlot& slot) {
     } else if (MatchKey(text, "title", rest)) {
         SetOnce(slot.title, slot.title_line, "title", ParseValue(rest, line), line);
     } else {
-        if (slot.entries.size() == kMaxEntries) {
+        if (slot.entries.size() == static_cast<std::size_t>(kEntryCount)) {
             throw SourceError(line,
                               "slot " + std::to_string(slot.number) + " has more than 7 entries");
         }

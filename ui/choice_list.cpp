@@ -4,14 +4,15 @@
 
 #include "console/colours.h"
 #include "console/endings.h"
+#include "console/key_codes.h"
 #include "console/numbers.h"
 #include "ui/screen.h"
 
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kSpace = ' ';
+using keys::kEnter;
+using keys::kEsc;
+using keys::kSpace;
 constexpr char kTickMark = '\xFE';  // "■" in code page 866
 constexpr int kMarkerColour = colour::kCyan;
 constexpr int kValueTickColour = colour::kLightRed;
@@ -89,10 +90,10 @@ private:
 
     // The scan codes of Down/Right and Up/Left, which typed capitals match too.
     static int Step(std::uint8_t key) {
-        if (key == 'P' || key == 'M') {
+        if (key == scan::kDown || key == scan::kRight) {
             return 1;
         }
-        if (key == 'H' || key == 'K') {
+        if (key == scan::kUp || key == scan::kLeft) {
             return -1;
         }
         return 0;

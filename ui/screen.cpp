@@ -3,6 +3,7 @@
 #include "console/colours.h"
 #include "console/cp866.h"
 #include "console/endings.h"
+#include "console/key_codes.h"
 
 namespace {
 
@@ -29,8 +30,6 @@ constexpr HelpPiece kKeyHelp[] = {
     {" для пpодолжения, "_cp866, kLightMagenta}, {"ESC", kLightRed},
     {" для выхода..."_cp866, kLightMagenta},
 };
-
-constexpr std::uint8_t kEnter = 13, kEsc = 27;
 
 }  // namespace
 
@@ -71,10 +70,10 @@ void WaitEnter(Console& console) {
     TypeOut(console, kEnterPrompt, console.CursorRow());
     for (;;) {
         const std::uint8_t key = console.GetKey();
-        if (key == kEsc) {
+        if (key == keys::kEsc) {
             Leave(console, 1);
         }
-        if (key == kEnter) {
+        if (key == keys::kEnter) {
             break;
         }
     }

@@ -7,30 +7,13 @@
 #include "console/scripted_device.h"
 #include "driver/catalogue.h"
 #include "driver/startup.h"
+#include "support/run_until_end.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int exit_code = -1;
-    bool wanted_more_keys = false;
-};
-
-// Runs the program in the current folder until it ends or wants a key the
-// script doesn't give.
-Outcome RunUntilEnd(ScriptedDevice& device, Console& console, std::vector<std::string> words) {
-    Outcome outcome;
-    try {
-        outcome.exit_code = RunToExitCode(CommandLine(std::move(words)), console);
-    } catch (const ScriptExhausted&) {
-        outcome.wanted_more_keys = true;
-    }
-    (void)device;
-    return outcome;
-}
 
 struct WarningCase {
     const char* name;
@@ -111,7 +94,7 @@ TEST(StartUp, WarningScreensEndWithZeroAndTouchNoFile) {
         c.prepare(dir);
         ScriptedDevice device;
         Console console(device);
-        const Outcome outcome = RunUntilEnd(device, console, c.words);
+        const RunOutcome outcome = RunUntilEnd(console, c.words);
         EXPECT_EQ(outcome.exit_code, 0) << c.name;
         const TextScreen& screen = device.LastShown();
         for (std::size_t i = 0; i < c.lines.size(); ++i) {
@@ -130,7 +113,7 @@ TEST(StartUp, SecondLineOfTheSelfWarningEndsWithABlank) {
     TempDir dir;
     ScriptedDevice device;
     Console console(device);
-    RunUntilEnd(device, console, {"-fgeek_in.dat"});
+    RunUntilEnd(console, {"-fgeek_in.dat"});
     EXPECT_EQ(CellsUtf8(device.LastShown(), 1, 2, 50),
               "Так нельзя!.. :) Укажите дpугой файл для кода!..  ");
 }
@@ -139,10 +122,10 @@ class StartUpRun : public ::testing::Test {
 protected:
     void SetUp() override { dir_.WriteFile("geek_in.dat", ""); }
 
-    Outcome RunWith(const KeyScript& keys, std::vector<std::string> words = {"-s", "-h"}) {
+    RunOutcome RunWith(const KeyScript& keys, std::vector<std::string> words = {"-s", "-h"}) {
         device_ = std::make_unique<ScriptedDevice>(keys);
         console_ = std::make_unique<Console>(*device_);
-        return RunUntilEnd(*device_, *console_, std::move(words));
+        return RunUntilEnd(*console_, words);
     }
     const TextScreen& Shown() const { return device_->LastShown(); }
 
@@ -152,7 +135,7 @@ protected:
 };
 
 TEST_F(StartUpRun, NamePromptGreetingAndEnterPromptInPlace) {
-    const Outcome outcome = RunWith(KeyScript().Type("Вася").Enter());
+    const RunOutcome outcome = RunWith(KeyScript().Type("Вася").Enter());
     ASSERT_TRUE(outcome.wanted_more_keys);
     const TextScreen& s = Shown();
     EXPECT_EQ(CellsUtf8(s, 10, 2, 33), "  Пpедставьтесь, пожалуйста: Вася") << ScreenDump(s);
@@ -168,7 +151,7 @@ TEST_F(StartUpRun, NamePromptGreetingAndEnterPromptInPlace) {
 }
 
 TEST_F(StartUpRun, StatusLineAfterEnter) {
-    const Outcome outcome = RunWith(KeyScript().Type("Вася").Enter(2));
+    const RunOutcome outcome = RunWith(KeyScript().Type("Вася").Enter(2));
     ASSERT_TRUE(outcome.wanted_more_keys);
     const TextScreen& s = Shown();
     EXPECT_EQ(RowUtf8(s, 24), "Hажмите Space для отметки, Enter для пpодолжения, ESC для выхода...")
@@ -187,7 +170,7 @@ TEST_F(StartUpRun, StatusLineAfterEnter) {
 }
 
 TEST_F(StartUpRun, EmptyNameIsIncognitoWithoutGreeting) {
-    const Outcome outcome = RunWith(KeyScript().Enter(2));
+    const RunOutcome outcome = RunWith(KeyScript().Enter(2));
     ASSERT_TRUE(outcome.wanted_more_keys);
     EXPECT_EQ(CellsUtf8(Shown(), 32, 25, 48), "Pundarvell team  GeekCode for Инкогнито         ");
     EXPECT_NE(dir_.ReadFile("geek.res").find(std::string("Автоp кода: Инкогнито"_cp866) + "\r\n"),
@@ -215,7 +198,7 @@ TEST_F(StartUpRun, LongNameKeepsSeventyCharactersForTheCode) {
 }
 
 TEST_F(StartUpRun, EscAtThePauseClearsAndWritesTheBanner) {
-    const Outcome outcome = RunWith(KeyScript().Type("Вася").Enter().Esc());
+    const RunOutcome outcome = RunWith(KeyScript().Type("Вася").Enter().Esc());
     EXPECT_EQ(outcome.exit_code, 0);
     const TextScreen& s = Shown();
     EXPECT_EQ(RowUtf8(s, 1).substr(0, 18), "Pundarvell ver 5.1") << ScreenDump(s);
@@ -227,14 +210,14 @@ TEST_F(StartUpRun, EscAtThePauseClearsAndWritesTheBanner) {
 }
 
 TEST_F(StartUpRun, CtrlCEndsWith255AndCaretC) {
-    const Outcome outcome = RunWith(KeyScript().Type("Ва").CtrlC());
+    const RunOutcome outcome = RunWith(KeyScript().Type("Ва").CtrlC());
     EXPECT_EQ(outcome.exit_code, 255);
     EXPECT_EQ(CellsUtf8(Shown(), 10, 2, 33), "  Пpедставьтесь, пожалуйста: Ва^C");
 }
 
 TEST_F(StartUpRun, ShortCatalogueRecordIsRuntimeError100) {
     dir_.WriteFile("geek_in.dat", std::string(kRecordSize * 3 + 1, '\0'));
-    const Outcome outcome = RunWith(KeyScript());
+    const RunOutcome outcome = RunWith(KeyScript());
     EXPECT_EQ(outcome.exit_code, 100);
     EXPECT_EQ(RowUtf8(Shown(), 1).substr(0, 21), "Runtime error 100 at ") << ScreenDump(Shown());
     EXPECT_EQ(RowUtf8(Shown(), 1).back(), '.');

@@ -8,6 +8,7 @@
 
 #include "driver/startup.h"
 #include "interview_harness.h"
+#include "support/run_until_end.h"
 #include "support/screen_text.h"
 
 namespace {
@@ -77,11 +78,9 @@ WholeRun RunSample(const KeyScript& keys) {
     ScriptedDevice device(keys);
     Console console(device);
     WholeRun run;
-    try {
-        run.exit_code = RunToExitCode(CommandLine(std::vector<std::string>{"-s", "-h"}), console);
-    } catch (const ScriptExhausted&) {
-        run.wanted_more_keys = true;
-    }
+    const RunOutcome outcome = RunUntilEnd(console, {"-s", "-h"});
+    run.exit_code = outcome.exit_code;
+    run.wanted_more_keys = outcome.wanted_more_keys;
     run.keys_left = device.KeysLeft();
     run.file = dir.ReadFile("geek.res");
     run.screen = console.Screen();

@@ -8,6 +8,7 @@
 #include "console/command_line.h"
 #include "console/console.h"
 #include "driver/startup.h"
+#include "support/run_until_end.h"
 #include "support/temp_dir.h"
 
 OwnRun RunOwn(const std::optional<std::string>& catalogue, const KeyScript& keys,
@@ -19,10 +20,7 @@ OwnRun RunOwn(const std::optional<std::string>& catalogue, const KeyScript& keys
     ScriptedDevice device(keys, today);
     Console console(device);
     OwnRun run;
-    try {
-        run.exit_code = RunToExitCode(CommandLine(words), console);
-    } catch (const ScriptExhausted&) {
-    }
+    run.exit_code = RunUntilEnd(console, words).exit_code;
     run.screen = device.LastShown();
     run.bells = device.Bells() + static_cast<int>(device.Tones().size());
     return run;
