@@ -73,3 +73,39 @@ void WriteRecordFile(const std::string& path, const SourceCatalogue& catalogue) 
         throw ToolError("cannot write " + path);
     }
 }
+
+SourceCatalogue ReadRecords(const std::string& path, std::string_view bytes,
+                            std::ostream& warnings) {
+    RecordFileContents contents = DecodeRecordFile(path, bytes);
+    if (contents.ignored_records != 0) {
+        warnings << path << ": " << contents.ignored_records
+                 << " records beyond slot 80 are ignored, as the program ignores them\n";
+    }
+    return std::move(contents.catalogue);
+}
+
+namespace {
+
+// Record files hold zero bytes (every empty field's length) or are named so;
+// sources are text.
+bool IsRecordFile(const std::string& path, const std::string& content) {
+    return path.ends_with(".dat") || path.ends_with(".DAT") ||
+           content.find('\0') != std::string::npos;
+}
+
+}  // namespace
+
+SourceCatalogue ReadAnyCatalogue(const std::string& path, std::ostream& warnings) {
+    const std::string content = ReadWholeFile(path);
+    return IsRecordFile(path, content) ? ReadRecords(path, content, warnings)
+                                       : ParseSource(content);
+}
+
+Catalogue ToCatalogue(const SourceCatalogue& source) {
+    Catalogue catalogue;
+    for (const SourceSlot& slot : source.slots) {
+        catalogue.Slot(slot.number) = ToRecord(slot);
+        catalogue.SetPending(slot.number, true);
+    }
+    return catalogue;
+}

@@ -3,6 +3,7 @@
 // and the record file as a whole.
 
 #include <cstddef>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,6 +35,15 @@ struct RecordFileContents {
 // stop on it. The path only names the file in messages.
 RecordFileContents DecodeRecordFile(const std::string& path, std::string_view bytes);
 void WriteRecordFile(const std::string& path, const SourceCatalogue& catalogue);
+
+// The catalogue of a record file's bytes; records beyond slot 80 are
+// reported on `warnings` and left out, as the program ignores them.
+SourceCatalogue ReadRecords(const std::string& path, std::string_view bytes,
+                            std::ostream& warnings);
+// A record file or a source, told apart by name and content.
+SourceCatalogue ReadAnyCatalogue(const std::string& path, std::ostream& warnings);
+// The catalogue as the program loads it: every slot present is pending.
+Catalogue ToCatalogue(const SourceCatalogue& source);
 
 // The whole content of a file.
 std::string ReadWholeFile(const std::string& path);

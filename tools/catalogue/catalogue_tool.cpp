@@ -1,6 +1,6 @@
 // pundarvell-catalogue: builds geek_in.dat from its readable source, dumps
-// a record file back to source, and checks a catalogue against what the
-// interview expects of its slots.
+// a record file back to source, checks a catalogue against what the
+// interview expects of its slots, and reads a written code back.
 
 #include <iostream>
 #include <string>
@@ -10,6 +10,8 @@
 #include "catalogue_check.h"
 #include "catalogue_records.h"
 #include "catalogue_source.h"
+#include "explain_command.h"
+#include "result_text.h"
 
 namespace {
 
@@ -20,7 +22,12 @@ constexpr int kUsage = 2;
 constexpr std::string_view kUsageText =
     "usage: pundarvell-catalogue build SOURCE OUT.dat\n"
     "       pundarvell-catalogue dump FILE.dat\n"
-    "       pundarvell-catalogue check SOURCE|FILE.dat\n";
+    "       pundarvell-catalogue check SOURCE|FILE.dat\n"
+    "       pundarvell-catalogue explain RESULT [SOURCE|FILE.dat]\n"
+    "       pundarvell-catalogue explain --block RESULT\n";
+
+// The program's own catalogue, which lies beside the result it wrote.
+constexpr const char* kDefaultCatalogue = "geek_in.dat";
 
 void PrintFinding(std::ostream& out, const std::string& path, const Finding& finding) {
     out << path;
@@ -47,36 +54,31 @@ int Build(const std::string& source_path, const std::string& out_path) {
     return kClean;
 }
 
-RecordFileContents ReadRecords(const std::string& path, const std::string& bytes) {
-    RecordFileContents contents = DecodeRecordFile(path, bytes);
-    if (contents.ignored_records != 0) {
-        std::cerr << path << ": " << contents.ignored_records
-                  << " records beyond slot 80 are ignored, as the program ignores them\n";
-    }
-    return contents;
-}
-
 int Dump(const std::string& path) {
-    std::cout << PrintSource(ReadRecords(path, ReadWholeFile(path)).catalogue);
+    std::cout << PrintSource(ReadRecords(path, ReadWholeFile(path), std::cerr));
     return kClean;
 }
 
-// Record files hold zero bytes (every empty field's length) or are named so;
-// sources are text.
-bool IsRecordFile(const std::string& path, const std::string& content) {
-    return path.ends_with(".dat") || path.ends_with(".DAT") ||
-           content.find('\0') != std::string::npos;
-}
-
 int Check(const std::string& path) {
-    const std::string content = ReadWholeFile(path);
-    const SourceCatalogue catalogue =
-        IsRecordFile(path, content) ? ReadRecords(path, content).catalogue : ParseSource(content);
-    const std::vector<Finding> findings = CheckCatalogue(catalogue);
+    const std::vector<Finding> findings = CheckCatalogue(ReadAnyCatalogue(path, std::cerr));
     for (const Finding& finding : findings) {
         PrintFinding(std::cout, path, finding);
     }
     return findings.empty() ? kClean : kRefused;
+}
+
+// A token that matches no category is a finding, as in check.
+int Explain(const std::string& result_path, const std::string& catalogue_path) {
+    const ResultText result = ReadResultText(ReadWholeFile(result_path));
+    const Explanation explanation =
+        ExplainResult(result, ToCatalogue(ReadAnyCatalogue(catalogue_path, std::cerr)));
+    std::cout << explanation.text;
+    return explanation.all_known ? kClean : kRefused;
+}
+
+int PrintBlock(const std::string& result_path) {
+    std::cout << GeekCodeBlock(ReadResultText(ReadWholeFile(result_path)));
+    return kClean;
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -88,6 +90,12 @@ int Run(const std::vector<std::string>& args) {
     }
     if (args.size() == 2 && args[0] == "check") {
         return Check(args[1]);
+    }
+    if (args.size() == 3 && args[0] == "explain" && args[1] == "--block") {
+        return PrintBlock(args[2]);
+    }
+    if ((args.size() == 2 || args.size() == 3) && args[0] == "explain") {
+        return Explain(args[1], args.size() == 3 ? args[2] : kDefaultCatalogue);
     }
     std::cerr << kUsageText;
     return kUsage;

@@ -1,0 +1,337 @@
+#include "code_decoder.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/cp866.h"
+#include "driver/interview.h"
+#include "driver/token_rules.h"
+
+namespace {
+
+using Kind = Expectation::Kind;
+
+constexpr std::string_view kGreater = ">";
+
+bool Loaded(const Catalogue& catalogue, int slot) {
+    return catalogue.Pending(slot);
+}
+
+std::string Heading(const CategoryRecord& record) {
+    return record.Abbrev.Empty() ? record.Title.Str()
+                                 : record.Title.Str() + " (" + record.Abbrev.Str() + ")";
+}
+
+TokenPart KnownPart(std::string_view piece, std::string heading, std::string value,
+                    std::string_view mark = {}) {
+    return TokenPart{
+        true, std::string(piece), std::move(heading), std::move(value), std::string(mark), false};
+}
+
+TokenPart ListedPart(std::string_view piece, std::string heading, std::string value) {
+    TokenPart part = KnownPart(piece, std::move(heading), std::move(value));
+    part.listed = true;
+    return part;
+}
+
+TokenPart UnknownPart(std::string_view piece) {
+    TokenPart part;
+    part.piece = piece;
+    return part;
+}
+
+// A code and the mark behind it, in the order to try them: the whole text
+// as the code first, so that a code ending in a mark's sign still reads.
+struct CodeAndMark {
+    std::string_view code;
+    std::string_view mark;
+};
+
+std::vector<CodeAndMark> SplitMark(std::string_view text, bool greater_behind) {
+    std::vector<CodeAndMark> splits = {{text, {}}};
+    if (text.empty()) {
+        return splits;
+    }
+    const std::string_view last = text.substr(text.size() - 1);
+    const bool is_mark =
+        std::find(ModifierMarks.begin(), ModifierMarks.end() - 1, last) != ModifierMarks.end() - 1;
+    if (is_mark && (greater_behind || last != kGreater)) {
+        splits.push_back({text.substr(0, text.size() - 1), last});
+    }
+    return splits;
+}
+
+// The text of the first listed entry with this code. An empty code that no
+// entry lists is still a value the interview writes (an answer beyond a
+// short list), with no text.
+std::optional<std::string> ValueWithCode(const CategoryRecord& record, std::string_view code) {
+    for (int i = 1; i <= ListedEntryCount(record); ++i) {
+        if (record.Code(i).View() == code) {
+            return record.Text(i).Str();
+        }
+    }
+    if (code.empty()) {
+        return std::string();
+    }
+    return std::nullopt;
+}
+
+// A value code and a mark: "code mark", or "> code" where the mark stands in
+// front, as the plain and sign rules write modifier 5.
+template <typename ValueOf>
+std::optional<TokenPart> ReadMarkedCore(std::string_view piece, std::string_view rest,
+                                        bool greater_behind, const ValueOf& value_of,
+                                        const std::string& heading) {
+    if (!greater_behind && rest.starts_with(kGreater)) {
+        if (auto value = value_of(rest.substr(1))) {
+            return KnownPart(piece, heading, *value, kGreater);
+        }
+        return std::nullopt;
+    }
+    for (const CodeAndMark& split : SplitMark(rest, greater_behind)) {
+        if (auto value = value_of(split.code)) {
+            return KnownPart(piece, heading, *value, split.mark);
+        }
+    }
+    return std::nullopt;
+}
+
+// Signs "+", nothing and "-" are values 1, 2 and 3, whatever the codes.
+std::optional<std::string> SignValue(const CategoryRecord& record, std::string_view sign) {
+    constexpr std::array<std::string_view, 3> kSigns = {"+", "", "-"};
+    const auto found = std::find(kSigns.begin(), kSigns.end(), sign);
+    if (found == kSigns.end()) {
+        return std::nullopt;
+    }
+    return record.Text(static_cast<int>(found - kSigns.begin()) + 1).Str();
+}
+
+bool IsNumber(std::string_view text) {
+    if (text.starts_with("-")) {
+        text.remove_prefix(1);
+    }
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(separator); at != std::string_view::npos;
+         at = text.find(separator, start)) {
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+// The professions: "G" and the letters of the ticked slots joined by "/";
+// "G" alone when none is ticked. Every group must name a profession slot.
+std::optional<std::vector<TokenPart>> ReadProfessions(const Catalogue& catalogue,
+                                                      std::string_view token) {
+    if (!token.starts_with("G")) {
+        return std::nullopt;
+    }
+    const std::string heading = std::string("Профессии"_cp866);
+    if (token.size() == 1) {
+        return std::vector<TokenPart>{KnownPart(token, heading, std::string("не отмечена"_cp866))};
+    }
+    std::vector<TokenPart> parts;
+    for (std::string_view letters : Split(token.substr(1), '/')) {
+        int slot = FirstProfession;
+        while (slot <= LastProfession && catalogue[slot].Abbrev.View() != letters) {
+            ++slot;
+        }
+        if (slot > LastProfession) {
+            return std::nullopt;
+        }
+        parts.push_back(ListedPart(letters, heading, catalogue[slot].Title.Str()));
+    }
+    return parts;
+}
+
+// The ticked lines' codes in ascending line order, each line at most once.
+bool SplitCodes(const CategoryRecord& record, std::string_view rest, int from,
+                std::vector<int>& lines) {
+    if (rest.empty()) {
+        return true;
+    }
+    for (int line = from; line <= 6; ++line) {
+        const std::string_view code = ValueCode(record, line);
+        if (!code.empty() && rest.starts_with(code)) {
+            lines.push_back(line);
+            if (SplitCodes(record, rest.substr(code.size()), line + 1, lines)) {
+                return true;
+            }
+            lines.pop_back();
+        }
+    }
+    return false;
+}
+
+std::optional<std::vector<TokenPart>> ReadMultiValue(const CategoryRecord& record,
+                                                     std::string_view token) {
+    std::vector<int> lines;
+    if (!token.starts_with("g") || !SplitCodes(record, token.substr(1), 1, lines)) {
+        return std::nullopt;
+    }
+    if (lines.empty()) {
+        return std::vector<TokenPart>{
+            KnownPart(token, Heading(record), std::string("ничего не отмечено"_cp866))};
+    }
+    std::vector<TokenPart> parts;
+    for (const int line : lines) {
+        parts.push_back(
+            ListedPart(ValueCode(record, line), Heading(record), record.Text(line).Str()));
+    }
+    return parts;
+}
+
+std::optional<std::vector<TokenPart>> ReadNumber(std::string_view token, std::string_view letter,
+                                                 std::string heading) {
+    if (!token.starts_with(letter) || !IsNumber(token.substr(letter.size()))) {
+        return std::nullopt;
+    }
+    return std::vector<TokenPart>{
+        KnownPart(token, std::move(heading), std::string(token.substr(letter.size())))};
+}
+
+}  // namespace
+
+bool DecodedToken::Known() const {
+    return std::all_of(parts.begin(), parts.end(),
+                       [](const TokenPart& part) { return part.known; });
+}
+
+CodeDecoder::CodeDecoder(const Catalogue& catalogue) : catalogue_(catalogue) {
+    expected_ = {{Kind::kProfessions}, {Kind::kAge}};
+    std::array<bool, kSlotCount + 1> seen{};
+    for (std::size_t step = 1; step <= InterviewOrder.size(); ++step) {
+        const int category = InterviewOrder[step - 1];
+        if (category == 0 || seen[static_cast<std::size_t>(category)]) {
+            continue;
+        }
+        seen[static_cast<std::size_t>(category)] = true;
+        if (category == YearsCategory) {
+            expected_.push_back({Kind::kYears});
+        } else if (category == SexCategory) {
+            for (int variant = SexCategory; variant <= SexCategory + 2; ++variant) {
+                if (Loaded(catalogue, variant)) {
+                    expected_.push_back({Kind::kPlain, variant});
+                }
+            }
+        } else if (Loaded(catalogue, category)) {
+            expected_.push_back({KindOf(static_cast<int>(step), category), category});
+        }
+    }
+}
+
+Expectation::Kind CodeDecoder::KindOf(int step, int category) {
+    if (step == MultiValueStep) {
+        return Kind::kMultiValue;
+    }
+    if (IsColonCategory(category)) {
+        return IsSignCategory(category) ? Kind::kColonSign : Kind::kColonCode;
+    }
+    return IsSignCategory(category) ? Kind::kSign : Kind::kPlain;
+}
+
+std::vector<DecodedToken> CodeDecoder::DecodeLine(std::string_view code_line) {
+    std::vector<DecodedToken> tokens;
+    for (std::string_view token : Split(code_line, ' ')) {
+        if (!token.empty()) {
+            tokens.push_back(DecodeToken(token));
+        }
+    }
+    return tokens;
+}
+
+DecodedToken CodeDecoder::DecodeToken(std::string_view token) {
+    std::vector<std::string_view> tails = Split(token, ':');
+    const std::string_view head = tails.front();
+    tails.erase(tails.begin());
+    DecodedToken decoded{std::string(token), {}};
+    // Ahead first, so that the interview's order settles which of two
+    // categories a token reads as; then behind, for a code put together by hand.
+    std::vector<std::size_t> order;
+    for (std::size_t at = next_; at < expected_.size(); ++at) {
+        order.push_back(at);
+    }
+    for (std::size_t at = 0; at < next_; ++at) {
+        order.push_back(at);
+    }
+    for (const std::size_t at : order) {
+        if (Parts parts = ReadHead(at, head)) {
+            decoded.parts = std::move(*parts);
+            const std::size_t after = AddTails(at, tails, decoded);
+            next_ = std::max(next_, at >= next_ ? after : next_);
+            return decoded;
+        }
+    }
+    decoded.parts.push_back(UnknownPart(token));
+    return decoded;
+}
+
+CodeDecoder::Parts CodeDecoder::ReadHead(std::size_t at, std::string_view head) const {
+    const Expectation& expected = expected_[at];
+    const CategoryRecord& record = catalogue_[expected.slot];
+    switch (expected.kind) {
+        case Kind::kProfessions:
+            return ReadProfessions(catalogue_, head);
+        case Kind::kAge:
+            return ReadNumber(head, "a", std::string("Возраст"_cp866));
+        case Kind::kYears:
+            return ReadNumber(head, "c", std::string("Лет за компьютером"_cp866));
+        case Kind::kMultiValue:
+            return ReadMultiValue(record, head);
+        case Kind::kPlain:
+        case Kind::kSign:
+            break;
+        case Kind::kColonCode:
+        case Kind::kColonSign:
+            return std::nullopt;  // never the start of a token
+    }
+    if (!head.starts_with(record.Abbrev.View())) {
+        return std::nullopt;
+    }
+    if (auto part = ReadCore(expected, head, head.substr(record.Abbrev.Length()))) {
+        return std::vector<TokenPart>{std::move(*part)};
+    }
+    return std::nullopt;
+}
+
+std::optional<TokenPart> CodeDecoder::ReadCore(const Expectation& expected, std::string_view piece,
+                                               std::string_view rest) const {
+    const CategoryRecord& record = catalogue_[expected.slot];
+    const std::string heading = Heading(record);
+    const auto code_value = [&](std::string_view code) { return ValueWithCode(record, code); };
+    const auto sign_value = [&](std::string_view sign) { return SignValue(record, sign); };
+    switch (expected.kind) {
+        case Kind::kPlain:
+            return ReadMarkedCore(piece, rest, false, code_value, heading);
+        case Kind::kColonCode:
+            return ReadMarkedCore(piece, rest, true, code_value, heading);
+        case Kind::kSign:
+        case Kind::kColonSign:
+            return ReadMarkedCore(piece, rest, false, sign_value, heading);
+        default:
+            return std::nullopt;
+    }
+}
+
+std::size_t CodeDecoder::AddTails(std::size_t head_at, const std::vector<std::string_view>& tails,
+                                  DecodedToken& token) const {
+    std::size_t at = head_at + 1;
+    for (const std::string_view tail : tails) {
+        const std::string piece = ":" + std::string(tail);
+        std::optional<TokenPart> part;
+        if (at < expected_.size() &&
+            (expected_[at].kind == Kind::kColonCode || expected_[at].kind == Kind::kColonSign)) {
+            part = ReadCore(expected_[at], piece, tail);
+            ++at;
+        }
+        token.parts.push_back(part ? std::move(*part) : UnknownPart(piece));
+    }
+    return at;
+}
