@@ -177,7 +177,7 @@ TEST(Explain, BlockIsTheCodeBetweenTheGeekCodeLines) {
               "------END GEEK CODE BLOCK------\n");
 }
 
-TEST(Explain, MissingFilesAreRefused) {
+TEST(Explain, MissingFilesAndFilesWithoutCodeAreRefused) {
     TempDir dir;
     dir.WriteFile("geek.res", "GC: d\r\n");
     const ToolRun no_catalogue = RunTool(dir, {"explain", "geek.res"});
@@ -186,6 +186,10 @@ TEST(Explain, MissingFilesAreRefused) {
     const ToolRun no_result = RunTool(dir, {"explain", "--block", "none.res"});
     EXPECT_EQ(no_result.exit_code, 1);
     EXPECT_NE(no_result.err.find("none.res"), std::string::npos) << no_result.err;
+    dir.WriteFile("empty.res", "");
+    const ToolRun empty = RunTool(dir, {"explain", "--block", "empty.res"});
+    EXPECT_EQ(empty.exit_code, 1);
+    EXPECT_NE(empty.err.find("no code lines"), std::string::npos) << empty.err;
 }
 
 }  // namespace

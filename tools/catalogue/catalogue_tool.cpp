@@ -67,9 +67,19 @@ int Check(const std::string& path) {
     return findings.empty() ? kClean : kRefused;
 }
 
+// A file without a "GC:" line is no result (an empty one is what a run
+// stopped before the interview leaves).
+ResultText ReadResult(const std::string& path) {
+    ResultText result = ReadResultText(ReadWholeFile(path));
+    if (result.code_lines.empty()) {
+        throw ToolError(path + ": no code lines (\"GC:\") in it");
+    }
+    return result;
+}
+
 // A token that matches no category is a finding, as in check.
 int Explain(const std::string& result_path, const std::string& catalogue_path) {
-    const ResultText result = ReadResultText(ReadWholeFile(result_path));
+    const ResultText result = ReadResult(result_path);
     const Explanation explanation =
         ExplainResult(result, ToCatalogue(ReadAnyCatalogue(catalogue_path, std::cerr)));
     std::cout << explanation.text;
@@ -77,7 +87,7 @@ int Explain(const std::string& result_path, const std::string& catalogue_path) {
 }
 
 int PrintBlock(const std::string& result_path) {
-    std::cout << GeekCodeBlock(ReadResultText(ReadWholeFile(result_path)));
+    std::cout << GeekCodeBlock(ReadResult(result_path));
     return kClean;
 }
 
