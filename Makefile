@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 ARGS       ?=
 RUN_DIR    ?= $(BUILD)/run
 
-.PHONY: all build run test format format-check clean fuzz bench
+.PHONY: all build run test format format-check clean fuzz bench screenshots
 
 all: build
 
@@ -19,6 +19,12 @@ run: build
 	mkdir -p $(RUN_DIR)
 	cp $(BUILD)/geek_in.dat $(RUN_DIR)/geek_in.dat
 	cd $(RUN_DIR) && ../pundarvell $(ARGS)
+
+# Takes the README's pictures again: every shot of docs/screenshots/shots.txt
+# as docs/screenshots/NAME.png.
+screenshots: build
+	$(BUILD)/pundarvell-screenshot --catalogue $(BUILD)/geek_in.dat \
+	  docs/screenshots/shots.txt docs/screenshots
 
 test: format-check
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPUNDARVELL_TESTS=ON -DPUNDARVELL_SANITIZE=ON >/dev/null

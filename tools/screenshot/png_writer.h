@@ -1,0 +1,20 @@
+#pragma once
+// An indexed image as a 16-colour PNG file.
+
+#include <array>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "tools/screenshot/screen_image.h"
+#include "tools/screenshot/vga_palette.h"
+
+struct PngError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The PNG file's bytes: 4 bits per pixel, the palette's 16 colours.
+std::string EncodePng(const IndexedImage& image, const std::array<Rgb, 16>& palette);
+// Writes EncodePng's bytes to the file; throws PngError.
+void WritePng(const std::filesystem::path& path, const IndexedImage& image,
+              const std::array<Rgb, 16>& palette);

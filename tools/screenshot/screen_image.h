@@ -1,0 +1,24 @@
+#pragma once
+// The text screen as pixels, the way a VGA shows it in 80x25 text mode.
+
+#include <cstdint>
+#include <vector>
+
+#include "console/text_screen.h"
+#include "tools/screenshot/psf_font.h"
+
+// Pixels as colour numbers 0-15 (see kVgaPalette), row by row from the top.
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+
+    std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// Cells one pixel wider than the font's glyphs: the VGA's ninth column,
+// a copy of the eighth for the line-drawing characters 0xC0-0xDF (so their
+// lines join), background for all others. A visible cursor is drawn as the
+// cell's two bottom pixel rows in its foreground colour.
+// Throws FontError for a character the font has no glyph for.
+IndexedImage RenderScreen(const TextScreen& screen, const PsfFont& font);

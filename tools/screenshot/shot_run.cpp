@@ -1,0 +1,68 @@
+#include "tools/screenshot/shot_run.h"
+
+#include <unistd.h>
+
+#include <string>
+
+#include "console/command_line.h"
+#include "console/console.h"
+#include "console/scripted_device.h"
+#include "driver/startup.h"
+
+namespace {
+
+// The date the pictures show, so that they do not change from day to day.
+constexpr Date kShotDate{1999, 12, 9};
+
+// A fresh folder, the current one while it lives; the program reads its
+// catalogue from and writes its result file to the current folder.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "pundarvell-shot-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw ShotFailed("cannot make a scratch folder in " + pattern);
+        }
+        path_ = pattern;
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+}  // namespace
+
+TextScreen ShootScreen(const Shot& shot, const std::filesystem::path& catalogue) {
+    const std::filesystem::path source = std::filesystem::absolute(catalogue);
+    ScratchFolder folder;
+    std::error_code error;
+    std::filesystem::copy_file(source, folder.Path() / "geek_in.dat", error);
+    if (error) {
+        throw ShotFailed("cannot copy the catalogue " + source.string() + ": " + error.message());
+    }
+    ScriptedDevice device(shot.keys, kShotDate);
+    Console console(device);
+    try {
+        const int exit_code = RunToExitCode(CommandLine(shot.options), console);
+        if (device.KeysLeft() > 0) {
+            throw ShotFailed("the run ended with exit code " + std::to_string(exit_code) + " and " +
+                             std::to_string(device.KeysLeft()) + " keys unused");
+        }
+    } catch (const ScriptExhausted&) {
+        // The moment the shot is taken: every key given, the next one wanted.
+    }
+    return device.LastShown();
+}
