@@ -324,7 +324,8 @@ std::size_t CodeDecoder::AddTails(std::size_t head_at, const std::vector<std::st
                                   DecodedToken& token) const {
     std::size_t at = head_at + 1;
     for (const std::string_view tail : tails) {
-        const std::string piece = ":" + std::string(tail);
+        std::string piece(":");
+        piece.append(tail);
         std::optional<TokenPart> part;
         if (at < expected_.size() &&
             (expected_[at].kind == Kind::kColonCode || expected_[at].kind == Kind::kColonSign)) {
