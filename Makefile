@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 ARGS       ?=
 RUN_DIR    ?= $(BUILD)/run
 
-.PHONY: all build run test format format-check clean fuzz bench screenshots
+.PHONY: all build run test package format format-check clean fuzz bench screenshots
 
 all: build
 
@@ -30,6 +30,11 @@ test: format-check
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPUNDARVELL_TESTS=ON -DPUNDARVELL_SANITIZE=ON >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package of the Release build, left in $(BUILD):
+# apt install ./$(BUILD)/pundarvell_5.1_amd64.deb
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 SOURCES = $(shell git ls-files '*.cpp' '*.h')
 

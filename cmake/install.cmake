@@ -1,0 +1,53 @@
+# What `cmake --install` puts where, and the Debian package that CPack makes
+# of the same tree (`make package`).
+
+include(GNUInstallDirs)
+
+install(TARGETS pundarvell pundarvell-catalogue RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Only the sample: the program reads its catalogue from the current folder, so
+# a user copies this file into the folder they run it in.
+install(FILES ${CMAKE_BINARY_DIR}/geek_in.dat DESTINATION ${CMAKE_INSTALL_DATADIR}/pundarvell)
+
+# Manual pages go out compressed, as Debian ships them; gzip -n leaves out the
+# name and the time, so the same page always gives the same bytes.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(manual_pages pundarvell.1 pundarvell-catalogue.1)
+set(compressed_pages)
+foreach(page IN LISTS manual_pages)
+  set(source ${CMAKE_SOURCE_DIR}/man/${page})
+  set(copy ${CMAKE_BINARY_DIR}/man/${page})
+  add_custom_command(
+    OUTPUT ${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+    COMMAND ${GZIP_PROGRAM} -9nf ${copy}
+    DEPENDS ${source}
+    COMMENT "Compressing the manual page ${page}")
+  list(APPEND compressed_pages ${copy}.gz)
+endforeach()
+add_custom_target(manual_pages ALL DEPENDS ${compressed_pages})
+install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME pundarvell)
+set(CPACK_PACKAGE_VENDOR "Pundarvell team")
+set(CPACK_PACKAGE_CONTACT "Pundarvell team")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Russian-language Geek Code questionnaire on an 80x25 text screen")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Pundarvell brings back a DOS-era, Russian-language questionnaire for writing\n"
+  "one's own Geek Code block, run in today's terminals as the 80x25 colour text\n"
+  "screen it was made for. The code is written to geek.res in code page 866.\n"
+  "The package holds the program, the catalogue tool pundarvell-catalogue and\n"
+  "the sample catalogue geek_in.dat.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pundarvell team")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Written out rather than found by dpkg-shlibdeps, which would need dpkg-dev
+# and file on the building machine; these are what it finds for a Release
+# build on Debian 12.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), libtinfo6 (>= 6)")
+
+include(CPack)
