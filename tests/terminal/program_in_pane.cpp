@@ -22,9 +22,8 @@ std::optional<std::string> WaitForFile(const TempDir& dir, const std::string& na
 // The script waits for "go", so that recording starts before the program
 // writes its first byte.
 ProgramInPane::ProgramInPane(const TempDir& dir, const PaneOptions& options) : dir_(dir) {
-    dir.WriteFile("program.sh", "echo $$ > pid.new && mv pid.new pid\nexec '" PUNDARVELL_BINARY
-                                "' " +
-                                    options.arguments + "\n");
+    dir.WriteFile("program.sh", "echo $$ > pid.new && mv pid.new pid\nexec " +
+                                    ShellQuoted(options.program) + " " + options.arguments + "\n");
     dir.WriteFile("run.sh",
                   "while [ ! -e go ]; do sleep 0.01; done\n"
                   "stty -g > before\nsh ./program.sh\nrc=$?\nstty -g > after\n"

@@ -13,6 +13,7 @@
 #include "tmux_session.h"
 
 struct PaneOptions {
+    std::string program = PUNDARVELL_BINARY;
     std::string arguments = "-s -h";  // as the shell reads them
     std::string term = "xterm-256color";
     int columns = 80;

@@ -1,0 +1,101 @@
+// The Debian package that CPack makes of the install tree: its name, its
+// control fields and every file it holds, with owner and mode.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "shell_command.h"
+#include "support/temp_dir.h"
+#include "terminal/tmux_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t end = text.find_last_not_of(" \n");
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+// The regular files of `dpkg-deb -c`, path to "mode owner".
+std::map<std::string, std::string> RegularFiles(const std::string& listing) {
+    std::map<std::string, std::string> files;
+    std::istringstream lines(listing);
+    for (std::string mode, owner, size, date, time, path;
+         lines >> mode >> owner >> size >> date >> time >> path;) {
+        if (mode.starts_with('-')) {
+            files[path] = mode + " " + owner;
+        }
+    }
+    return files;
+}
+
+class DebianPackage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const CommandResult made = RunShellCommand(
+            ShellQuoted(PUNDARVELL_CPACK) + " -G DEB -B " + ShellQuoted(dir_.Path().string()) +
+            " --config " + ShellQuoted(std::string(PUNDARVELL_BUILD_DIR) + "/CPackConfig.cmake"));
+        ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
+        const CommandResult architecture = RunShellCommand("dpkg --print-architecture");
+        ASSERT_EQ(architecture.exit_code, 0) << architecture.err;
+        package_ = dir_.Path() / ("pundarvell_5.1_" + Trimmed(architecture.out) + ".deb");
+        ASSERT_TRUE(fs::is_regular_file(package_)) << made.out;
+    }
+
+    CommandResult DpkgDeb(const std::string& arguments) const {
+        return RunShellCommand("dpkg-deb " + arguments + " " + ShellQuoted(package_.string()));
+    }
+
+private:
+    TempDir dir_;
+    fs::path package_;
+};
+
+TEST_F(DebianPackage, HoldsTheProgramsTheSampleAndTheManualPagesUnderUsr) {
+    const CommandResult listing = DpkgDeb("-c");
+    ASSERT_EQ(listing.exit_code, 0) << listing.err;
+    const std::map<std::string, std::string> expected = {
+        {"./usr/bin/pundarvell", "-rwxr-xr-x root/root"},
+        {"./usr/bin/pundarvell-catalogue", "-rwxr-xr-x root/root"},
+        {"./usr/share/pundarvell/geek_in.dat", "-rw-r--r-- root/root"},
+        {"./usr/share/man/man1/pundarvell.1.gz", "-rw-r--r-- root/root"},
+        {"./usr/share/man/man1/pundarvell-catalogue.1.gz", "-rw-r--r-- root/root"},
+    };
+    EXPECT_EQ(RegularFiles(listing.out), expected) << listing.out;
+}
+
+// The dependencies are written by hand, so each library the program links
+// must have its package named there.
+TEST_F(DebianPackage, NamesItselfAndThePackagesOfTheLibrariesItLinks) {
+    const CommandResult fields = DpkgDeb("-f");
+    ASSERT_EQ(fields.exit_code, 0) << fields.err;
+    for (const std::string field : {"Package: pundarvell\n", "Version: 5.1\n"}) {
+        EXPECT_NE(fields.out.find(field), std::string::npos) << field << fields.out;
+    }
+    const CommandResult linked =
+        RunShellCommand("ldd " + ShellQuoted(std::string(PUNDARVELL_BUILD_DIR) + "/pundarvell"));
+    ASSERT_EQ(linked.exit_code, 0) << linked.err;
+    const std::size_t depends_at = fields.out.find("Depends: ");
+    ASSERT_NE(depends_at, std::string::npos) << fields.out;
+    const std::string depends =
+        fields.out.substr(depends_at, fields.out.find('\n', depends_at) - depends_at);
+    struct Library {
+        const char* soname;
+        const char* package;
+    };
+    for (const Library& library :
+         {Library{"libtinfo.so.6", "libtinfo6"}, Library{"libstdc++.so.6", "libstdc++6"},
+          Library{"libgcc_s.so.1", "libgcc-s1"}, Library{"libc.so.6", "libc6"}}) {
+        if (linked.out.find(library.soname) == std::string::npos) {
+            continue;
+        }
+        EXPECT_NE(depends.find(std::string(library.package) + " ("), std::string::npos)
+            << library.soname << " is linked; " << depends;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// `cmake --install` into a fresh prefix: where each file lands, and the
+// installed programs run from there, away from the build tree.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "shell_command.h"
+#include "support/temp_dir.h"
+#include "terminal/program_in_pane.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class InstalledCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const CommandResult install = RunShellCommand(
+            ShellQuoted(PUNDARVELL_CMAKE) + " --install " + ShellQuoted(PUNDARVELL_BUILD_DIR) +
+            " --prefix " + ShellQuoted(prefix_.Path().string()));
+        ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
+    }
+
+    fs::path Installed(const std::string& relative) const { return prefix_.Path() / relative; }
+
+    // What a user does before the first run: the program reads its
+    // catalogue from the current folder only.
+    void CopySampleInto(const TempDir& dir) const {
+        fs::copy_file(Installed("share/pundarvell/geek_in.dat"), dir.Path() / "geek_in.dat");
+    }
+
+    PaneOptions InstalledProgram() const {
+        return PaneOptions{.program = Installed("bin/pundarvell").string()};
+    }
+
+private:
+    TempDir prefix_;
+};
+
+TEST_F(InstalledCopy, PutsEveryFileUnderItsDirectory) {
+    struct Case {
+        const char* path;
+        bool executable;
+    };
+    for (const Case& c : {Case{"bin/pundarvell", true}, Case{"bin/pundarvell-catalogue", true},
+                          Case{"share/pundarvell/geek_in.dat", false},
+                          Case{"share/man/man1/pundarvell.1.gz", false},
+                          Case{"share/man/man1/pundarvell-catalogue.1.gz", false}}) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(fs::is_regular_file(Installed(c.path)));
+        const fs::perms others_execute =
+            fs::status(Installed(c.path)).permissions() & fs::perms::others_exec;
+        EXPECT_EQ(others_execute != fs::perms::none, c.executable);
+    }
+    EXPECT_EQ(ReadAll(Installed("share/pundarvell/geek_in.dat")), ReadAll(PUNDARVELL_SAMPLE_DAT));
+}
+
+TEST_F(InstalledCopy, ManualPagesAreTheCurrentSourcesCompressed) {
+    for (const std::string page : {"pundarvell.1", "pundarvell-catalogue.1"}) {
+        SCOPED_TRACE(page);
+        const CommandResult unpacked = RunShellCommand(
+            "gzip -dc " + ShellQuoted(Installed("share/man/man1/" + page + ".gz").string()));
+        ASSERT_EQ(unpacked.exit_code, 0) << unpacked.err;
+        EXPECT_EQ(unpacked.out, ReadAll(fs::path(PUNDARVELL_SOURCE_DIR) / "man" / page));
+    }
+}
+
+TEST_F(InstalledCopy, CatalogueToolFindsTheInstalledSampleClean) {
+    const CommandResult check =
+        RunShellCommand(ShellQuoted(Installed("bin/pundarvell-catalogue").string()) + " check " +
+                        ShellQuoted(Installed("share/pundarvell/geek_in.dat").string()));
+    EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
+    EXPECT_EQ(check.out, "");
+}
+
+// An empty name, then ESC at the pause after it: the result file is created
+// in the run folder before the pause and stays empty.
+TEST_F(InstalledCopy, ProgramAsksTheNameBesideACopyOfTheSample) {
+    if (!TmuxSession::Available()) {
+        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
+    }
+    const TempDir dir;
+    CopySampleInto(dir);
+    const ProgramInPane pane(dir, InstalledProgram());
+    ASSERT_TRUE(pane.WaitForNamePrompt()) << pane.Session().Capture();
+    pane.Session().SendKeys("Enter");
+    ASSERT_TRUE(pane.Session().WaitFor("'ESC' для выхода")) << pane.Session().Capture();
+    pane.Session().SendKeys("Escape");
+    const std::optional<int> exit_code = pane.WaitForExit();
+    ASSERT_TRUE(exit_code.has_value()) << pane.Session().Capture();
+    EXPECT_EQ(*exit_code, 0);
+    ASSERT_TRUE(dir.Exists("geek.res"));
+    EXPECT_EQ(dir.ReadFile("geek.res"), "");
+}
+
+TEST_F(InstalledCopy, ProgramWarnsInAFolderWithoutTheCatalogue) {
+    if (!TmuxSession::Available()) {
+        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
+    }
+    const TempDir dir;
+    const ProgramInPane pane(dir, InstalledProgram());
+    const std::optional<int> exit_code = pane.WaitForExit();
+    ASSERT_TRUE(exit_code.has_value()) << pane.Session().Capture();
+    EXPECT_EQ(*exit_code, 0);
+    const std::string shown = pane.Session().Capture();
+    EXPECT_NE(shown.find("Внимание!.. Файл 'geek_in.dat' не существует или не найден!.."),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("Этот файл должен лежать в каталоге с запускаемой пpогpаммой!.."),
+              std::string::npos)
+        << shown;
+    EXPECT_FALSE(dir.Exists("geek.res"));
+}
+
+}  // namespace
