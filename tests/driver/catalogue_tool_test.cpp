@@ -11,8 +11,8 @@
 
 #include "console/cp866.h"
 #include "driver/catalogue.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
-#include "tool_run.h"
 
 namespace {
 
@@ -57,10 +57,10 @@ TEST(CatalogueToolTest, SampleCatalogueSurvivesDumpAndBuild) {
     TempDir dir;
     const std::string sample = ReadPath(PUNDARVELL_SAMPLE_DAT);
     ASSERT_EQ(sample.size(), 71 * kRecordSize);
-    const ToolRun dump = RunTool(dir, {"dump", PUNDARVELL_SAMPLE_DAT});
+    const ProgramRun dump = RunTool(dir, {"dump", PUNDARVELL_SAMPLE_DAT});
     ASSERT_EQ(dump.exit_code, 0) << dump.err;
     dir.WriteFile("dumped.txt", dump.out);
-    const ToolRun build = RunTool(dir, {"build", "dumped.txt", "rebuilt.dat"});
+    const ProgramRun build = RunTool(dir, {"build", "dumped.txt", "rebuilt.dat"});
     ASSERT_EQ(build.exit_code, 0) << build.err;
     ExpectSameRecords(dir.ReadFile("rebuilt.dat"), sample);
 }
@@ -69,7 +69,7 @@ TEST(CatalogueToolTest, SampleCatalogueAndItsSourcePassCheck) {
     TempDir dir;
     for (const std::string& path : {std::string(PUNDARVELL_SAMPLE_DAT),
                                     std::string(PUNDARVELL_SOURCE_DIR) + "/data/geek_in.txt"}) {
-        const ToolRun check = RunTool(dir, {"check", path});
+        const ProgramRun check = RunTool(dir, {"check", path});
         EXPECT_EQ(check.exit_code, 0) << path << "\n" << check.out << check.err;
         EXPECT_EQ(check.out, "") << path;
     }
@@ -90,10 +90,10 @@ TEST(CatalogueToolTest, OddRecordsSurviveDumpAndBuild) {
     const std::string bytes =
         EncodeRecord(CategoryRecord{}) + EncodeRecord(odd) + EncodeRecord(CategoryRecord{});
     dir.WriteFile("odd.dat", bytes);
-    const ToolRun dump = RunTool(dir, {"dump", "odd.dat"});
+    const ProgramRun dump = RunTool(dir, {"dump", "odd.dat"});
     ASSERT_EQ(dump.exit_code, 0) << dump.err;
     dir.WriteFile("odd.txt", dump.out);
-    const ToolRun build = RunTool(dir, {"build", "odd.txt", "again.dat"});
+    const ProgramRun build = RunTool(dir, {"build", "odd.txt", "again.dat"});
     ASSERT_EQ(build.exit_code, 0) << build.err << "\n" << dump.out;
     ExpectSameRecords(dir.ReadFile("again.dat"), bytes);
 }
@@ -103,7 +103,7 @@ TEST(CatalogueToolTest, BuildWritesEverySlotUpToTheLast) {
     dir.WriteFile("small.txt",
                   "# two slots\n[1]\nletters: d\ntitle: Одежда\n  ++ | Костюм\n     | Как все\n"
                   "  ;  |\n\n[2]\n");
-    const ToolRun build = RunTool(dir, {"build", "small.txt", "small.dat"});
+    const ProgramRun build = RunTool(dir, {"build", "small.txt", "small.dat"});
     ASSERT_EQ(build.exit_code, 0) << build.err;
     const auto records = DecodeAll(dir.ReadFile("small.dat"));
     ASSERT_EQ(records.size(), 2u);
@@ -149,7 +149,7 @@ TEST(CatalogueToolTest, BuildRefusesABadSourceAtItsLine) {
     for (const Case& c : cases) {
         TempDir dir;
         dir.WriteFile("bad.txt", c.source);
-        const ToolRun build = RunTool(dir, {"build", "bad.txt", "bad.dat"});
+        const ProgramRun build = RunTool(dir, {"build", "bad.txt", "bad.dat"});
         EXPECT_EQ(build.exit_code, 1) << c.what;
         const std::string prefix = "bad.txt:" + std::to_string(c.line) + ": ";
         EXPECT_EQ(build.err.rfind(prefix, 0), 0u) << c.what << ": " << build.err;
@@ -240,7 +240,7 @@ TEST(CatalogueToolTest, CheckFindsEachBrokenRule) {
     for (const Case& c : cases) {
         TempDir dir;
         dir.WriteFile("cat.txt", c.source);
-        const ToolRun check = RunTool(dir, {"check", "cat.txt"});
+        const ProgramRun check = RunTool(dir, {"check", "cat.txt"});
         EXPECT_EQ(check.exit_code, 1) << c.what;
         const std::vector<std::string> lines = Lines(check.out);
         ASSERT_EQ(lines.size(), c.findings.size()) << c.what << ":\n" << check.out << check.err;
@@ -255,7 +255,7 @@ TEST(CatalogueToolTest, CheckFindsEachBrokenRule) {
 TEST(CatalogueToolTest, CheckOfAValidCatalogueIsClean) {
     TempDir dir;
     dir.WriteFile("cat.txt", ValidSource());
-    const ToolRun check = RunTool(dir, {"check", "cat.txt"});
+    const ProgramRun check = RunTool(dir, {"check", "cat.txt"});
     EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
 }
 
@@ -263,7 +263,7 @@ TEST(CatalogueToolTest, CheckReadsRecordFilesToo) {
     TempDir dir;
     dir.WriteFile("cat.txt", ValidSource({{38, "  + | a\n  - | c\n  ; |\n"}}));
     ASSERT_EQ(RunTool(dir, {"build", "cat.txt", "cat.dat"}).exit_code, 0);
-    const ToolRun check = RunTool(dir, {"check", "cat.dat"});
+    const ProgramRun check = RunTool(dir, {"check", "cat.dat"});
     EXPECT_EQ(check.exit_code, 1);
     EXPECT_EQ(
         Lines(check.out),
@@ -275,7 +275,7 @@ TEST(CatalogueToolTest, RecordFileOfOddSizeIsRefused) {
     TempDir dir;
     dir.WriteFile("short.dat", EncodeRecord(CategoryRecord{}) + "x");
     for (const char* command : {"dump", "check"}) {
-        const ToolRun run = RunTool(dir, {command, "short.dat"});
+        const ProgramRun run = RunTool(dir, {command, "short.dat"});
         EXPECT_EQ(run.exit_code, 1) << command;
         EXPECT_NE(run.err.find("610 bytes is not a whole number of 609-byte records"),
                   std::string::npos)

@@ -12,7 +12,7 @@
 #include "console/cp866.h"
 #include "driver/interview.h"
 #include "sample_whole_run.h"
-#include "tool_run.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ std::string TokenBlock(const std::string& explanation, const std::string& token)
 }
 
 struct Explained {
-    ToolRun run;
+    ProgramRun run;
     std::string result;
 };
 
@@ -180,14 +180,14 @@ TEST(Explain, BlockIsTheCodeBetweenTheGeekCodeLines) {
 TEST(Explain, MissingFilesAndFilesWithoutCodeAreRefused) {
     TempDir dir;
     dir.WriteFile("geek.res", "GC: d\r\n");
-    const ToolRun no_catalogue = RunTool(dir, {"explain", "geek.res"});
+    const ProgramRun no_catalogue = RunTool(dir, {"explain", "geek.res"});
     EXPECT_EQ(no_catalogue.exit_code, 1);
     EXPECT_NE(no_catalogue.err.find("geek_in.dat"), std::string::npos) << no_catalogue.err;
-    const ToolRun no_result = RunTool(dir, {"explain", "--block", "none.res"});
+    const ProgramRun no_result = RunTool(dir, {"explain", "--block", "none.res"});
     EXPECT_EQ(no_result.exit_code, 1);
     EXPECT_NE(no_result.err.find("none.res"), std::string::npos) << no_result.err;
     dir.WriteFile("empty.res", "");
-    const ToolRun empty = RunTool(dir, {"explain", "--block", "empty.res"});
+    const ProgramRun empty = RunTool(dir, {"explain", "--block", "empty.res"});
     EXPECT_EQ(empty.exit_code, 1);
     EXPECT_NE(empty.err.find("no code lines"), std::string::npos) << empty.err;
 }

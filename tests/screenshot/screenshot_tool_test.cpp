@@ -2,10 +2,6 @@
 // catalogue become PNG files that show the program's text; a wrong shot
 // list or shot is named and nothing is written.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,43 +10,16 @@
 #include "cell_pixels.h"
 #include "console/cp866.h"
 #include "png_decode.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
-struct ToolRun {
-    int exit_code = -1;
-    std::string err;
-};
-
 // The tool on shots.txt in the folder, writing into its "out" folder.
-ToolRun Shoot(const TempDir& dir, const std::string& shots) {
+ProgramRun Shoot(const TempDir& dir, const std::string& shots) {
     dir.WriteFile("shots.txt", shots);
-    std::vector<std::string> args = {PUNDARVELL_SCREENSHOT_TOOL, "--catalogue",
-                                     PUNDARVELL_SAMPLE_DAT, "shots.txt", "out"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    const std::string err_path = (dir.Path() / "tool.err").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ToolRun run;
-    int status = 0;
-    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-        run.exit_code = WEXITSTATUS(status);
-    }
-    run.err = dir.ReadFile("tool.err");
-    return run;
+    return RunProgram(dir, {PUNDARVELL_SCREENSHOT_TOOL, "--catalogue", PUNDARVELL_SAMPLE_DAT,
+                            "shots.txt", "out"});
 }
 
 // The UTF-8 text's characters on consecutive cells from (column, row).
@@ -64,13 +33,13 @@ void ExpectText(const IndexedImage& image, const PsfFont& font, int column, int 
 
 TEST(ScreenshotToolTest, ShotsBecomePicturesOfTheScreen) {
     TempDir dir;
-    const ToolRun run = Shoot(dir,
-                              "shot prompt\n"
-                              "options -s -h\n"
-                              "type Вася\n"
-                              "shot title\n"
-                              "shot farewell\n"
-                              "esc\n");
+    const ProgramRun run = Shoot(dir,
+                                 "shot prompt\n"
+                                 "options -s -h\n"
+                                 "type Вася\n"
+                                 "shot title\n"
+                                 "shot farewell\n"
+                                 "esc\n");
     ASSERT_EQ(run.exit_code, 0) << run.err;
     for (const char* name : {"prompt", "title", "farewell"}) {
         const DecodedPng png = DecodePng(dir.ReadFile(std::string("out/") + name + ".png"));
@@ -102,7 +71,7 @@ TEST(ScreenshotToolTest, WrongShotsAreNamedAndWriteNothing) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        const ToolRun run = Shoot(dir, c.shots);
+        const ProgramRun run = Shoot(dir, c.shots);
         EXPECT_EQ(run.exit_code, 1) << c.shots;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.shots << " gave: " << run.err;
         EXPECT_FALSE(dir.Exists(c.not_written)) << c.shots;

@@ -1,26 +1,27 @@
 #pragma once
-// Runs the catalogue tool as a program, its output and errors caught.
+// Runs one of the project's programs to its end, its output and errors
+// caught in files of the folder.
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/temp_dir.h"
 
 extern char** environ;
 
-struct ToolRun {
+struct ProgramRun {
     int exit_code = -1;
     std::string out;
     std::string err;
 };
 
-// Runs the tool with the arguments, its output and errors caught in files.
-inline ToolRun RunTool(const TempDir& dir, std::vector<std::string> args) {
-    args.insert(args.begin(), PUNDARVELL_CATALOGUE_TOOL);
+// args[0] is the program's path; the folder is the current directory.
+inline ProgramRun RunProgram(const TempDir& dir, std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& arg : args) {
         argv.push_back(arg.data());
@@ -37,7 +38,7 @@ inline ToolRun RunTool(const TempDir& dir, std::vector<std::string> args) {
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    ToolRun run;
+    ProgramRun run;
     int status = 0;
     if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
         run.exit_code = WEXITSTATUS(status);
@@ -45,4 +46,9 @@ inline ToolRun RunTool(const TempDir& dir, std::vector<std::string> args) {
     run.out = dir.ReadFile("tool.out");
     run.err = dir.ReadFile("tool.err");
     return run;
+}
+
+inline ProgramRun RunTool(const TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), PUNDARVELL_CATALOGUE_TOOL);
+    return RunProgram(dir, std::move(args));
 }
