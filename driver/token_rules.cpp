@@ -70,10 +70,9 @@ void ApplySignRule(RunState& state, const CategoryRecord& record) {
     }
     const std::string_view letters =
         state.CategoryNo == kSignedColonCategory ? std::string_view() : record.Abbrev.View();
-    constexpr std::array<std::string_view, 3> kSigns = {"+", "", "-"};
     if (state.ValueNo >= 1 && state.ValueNo <= 3) {
         state.Token =
-            MarkedToken(state, letters, kSigns[static_cast<std::size_t>(state.ValueNo - 1)]);
+            MarkedToken(state, letters, SignCodes[static_cast<std::size_t>(state.ValueNo - 1)]);
     }
     if (state.CategoryNo != kSignedColonCategory) {
         state.catalogue.SetPending(state.CategoryNo, false);

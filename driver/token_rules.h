@@ -18,6 +18,9 @@ inline constexpr int LastProfession = 71;
 inline constexpr std::array<std::uint8_t, 7> SignCategories = {33, 34, 35, 36, 37, 38, 45};
 inline constexpr std::array<std::uint8_t, 3> ColonCategories = {41, 43, 45};
 
+// What values 1, 2 and 3 of a sign category write, whatever their codes.
+inline constexpr std::array<std::string_view, 3> SignCodes = {"+", "", "-"};
+
 // Mark n (1 to 8) is ModifierMarks[n - 1]; number 8 stands for "no modifier
 // ticked". Mark n, the choice list's modifier line n and row n of
 // ModifierDescriptions name the same modifier.

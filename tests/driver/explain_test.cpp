@@ -54,18 +54,13 @@ std::string TokenBlock(const std::string& explanation, const std::string& token)
     return block;
 }
 
-struct Explained {
-    ProgramRun run;
-    std::string result;
-};
-
-Explained ExplainFile(const std::string& result_bytes, std::vector<std::string> options = {}) {
+ProgramRun ExplainFile(const std::string& result_bytes, std::vector<std::string> options = {}) {
     TempDir dir;
     std::filesystem::copy_file(PUNDARVELL_SAMPLE_DAT, dir.Path() / "geek_in.dat");
     dir.WriteFile("geek.res", result_bytes);
     options.insert(options.begin(), "explain");
     options.push_back("geek.res");
-    return {RunTool(dir, options), result_bytes};
+    return RunTool(dir, options);
 }
 
 struct TokenCase {
@@ -88,9 +83,9 @@ const std::vector<TokenCase> kSampleTokens = {
 
 TEST(Explain, EveryTokenOfAWholeRunReadsAsItsCategory) {
     const Catalogue catalogue = SampleCatalogue();
-    const Explained explained = ExplainFile(ResultOf(SampleAnswers(catalogue)));
-    const std::string& out = explained.run.out;
-    ASSERT_EQ(explained.run.exit_code, 0) << out << explained.run.err;
+    const ProgramRun explained = ExplainFile(ResultOf(SampleAnswers(catalogue)));
+    const std::string& out = explained.out;
+    ASSERT_EQ(explained.exit_code, 0) << out << explained.err;
     EXPECT_EQ(out.find("неизвестн"), std::string::npos) << out;
     for (const TokenCase& c : kSampleTokens) {
         const std::string block = TokenBlock(out, c.token);
@@ -106,7 +101,7 @@ TEST(Explain, EveryTokenOfAWholeRunReadsAsItsCategory) {
 // behind, a sign with ">" in front, the multi-value codes, the professions.
 TEST(Explain, ValuesAndModifiersAreDescribed) {
     const Catalogue catalogue = SampleCatalogue();
-    const std::string out = ExplainFile(ResultOf(SampleAnswers(catalogue))).run.out;
+    const std::string out = ExplainFile(ResultOf(SampleAnswers(catalogue))).out;
     const auto text = [&](int slot, int entry) { return Utf8(catalogue[slot].Text(entry)); };
     const auto modifier = [](std::string_view mark) {
         return std::string(mark) + " " + Utf8(ModifierText(mark));
@@ -138,7 +133,7 @@ TEST(Explain, TheInterviewOrderTellsTwoReadingsApart) {
     const Catalogue catalogue = SampleCatalogue();
     harness::Answers answers = SampleAnswers(catalogue);
     answers.professions = {};
-    const std::string out = ExplainFile(ResultOf(answers)).run.out;
+    const std::string out = ExplainFile(ResultOf(answers)).out;
     const std::size_t first = out.find("\n  G ");
     const std::size_t second = out.find("\n  G ", first + 1);
     ASSERT_NE(second, std::string::npos) << out;
@@ -155,9 +150,9 @@ TEST(Explain, UnknownTokensAreNamedAndTheRestStillReads) {
     const std::size_t dm = result.find(" dm ");
     ASSERT_NE(dm, std::string::npos);
     result.insert(dm, " QQ+ d:+");
-    const Explained explained = ExplainFile(result);
-    const std::string& out = explained.run.out;
-    EXPECT_EQ(explained.run.exit_code, 1) << out;
+    const ProgramRun explained = ExplainFile(result);
+    const std::string& out = explained.out;
+    EXPECT_EQ(explained.exit_code, 1) << out;
     EXPECT_NE(TokenBlock(out, "QQ+").find("неизвестный токен \"QQ+\""), std::string::npos) << out;
     const std::string colon = TokenBlock(out, "d:+");
     EXPECT_NE(colon.find(Heading(catalogue[1])), std::string::npos) << out;
@@ -167,9 +162,9 @@ TEST(Explain, UnknownTokensAreNamedAndTheRestStillReads) {
 
 TEST(Explain, BlockIsTheCodeBetweenTheGeekCodeLines) {
     const Catalogue catalogue = SampleCatalogue();
-    const Explained explained = ExplainFile(ResultOf(SampleAnswers(catalogue)), {"--block"});
-    EXPECT_EQ(explained.run.exit_code, 0);
-    EXPECT_EQ(explained.run.out,
+    const ProgramRun explained = ExplainFile(ResultOf(SampleAnswers(catalogue)), {"--block"});
+    EXPECT_EQ(explained.exit_code, 0);
+    EXPECT_EQ(explained.out,
               "-----BEGIN GEEK CODE BLOCK-----\n"
               "Version: 3.12\n"
               "GCS/E/O a30 d+* H s++:-> C c5 DO U NC>+ M L P E w O V W N o K FN BB\n"

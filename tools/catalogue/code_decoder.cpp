@@ -13,10 +13,6 @@ using Kind = Expectation::Kind;
 
 constexpr std::string_view kGreater = ">";
 
-bool Loaded(const Catalogue& catalogue, int slot) {
-    return catalogue.Pending(slot);
-}
-
 std::string Heading(const CategoryRecord& record) {
     return record.Abbrev.Empty() ? record.Title.Str()
                                  : record.Title.Str() + " (" + record.Abbrev.Str() + ")";
@@ -98,12 +94,11 @@ std::optional<TokenPart> ReadMarkedCore(std::string_view piece, std::string_view
 
 // Signs "+", nothing and "-" are values 1, 2 and 3, whatever the codes.
 std::optional<std::string> SignValue(const CategoryRecord& record, std::string_view sign) {
-    constexpr std::array<std::string_view, 3> kSigns = {"+", "", "-"};
-    const auto found = std::find(kSigns.begin(), kSigns.end(), sign);
-    if (found == kSigns.end()) {
+    const auto found = std::find(SignCodes.begin(), SignCodes.end(), sign);
+    if (found == SignCodes.end()) {
         return std::nullopt;
     }
-    return record.Text(static_cast<int>(found - kSigns.begin()) + 1).Str();
+    return record.Text(static_cast<int>(found - SignCodes.begin()) + 1).Str();
 }
 
 bool IsNumber(std::string_view text) {
@@ -217,11 +212,11 @@ CodeDecoder::CodeDecoder(const Catalogue& catalogue) : catalogue_(catalogue) {
             expected_.push_back({Kind::kYears});
         } else if (category == SexCategory) {
             for (int variant = SexCategory; variant <= SexCategory + 2; ++variant) {
-                if (Loaded(catalogue, variant)) {
+                if (catalogue.Pending(variant)) {
                     expected_.push_back({Kind::kPlain, variant});
                 }
             }
-        } else if (Loaded(catalogue, category)) {
+        } else if (catalogue.Pending(category)) {
             expected_.push_back({KindOf(static_cast<int>(step), category), category});
         }
     }
@@ -253,19 +248,24 @@ DecodedToken CodeDecoder::DecodeToken(std::string_view token) {
     tails.erase(tails.begin());
     DecodedToken decoded{std::string(token), {}};
     // Ahead first, so that the interview's order settles which of two
-    // categories a token reads as; then behind, for a code put together by hand.
-    std::vector<std::size_t> order;
+    // categories a token reads as; then behind, for a code put together by
+    // hand, which leaves the place in the order where it was.
+    const auto read_at = [&](std::size_t at) {
+        Parts parts = ReadHead(at, head);
+        if (parts) {
+            decoded.parts = std::move(*parts);
+        }
+        return parts.has_value();
+    };
     for (std::size_t at = next_; at < expected_.size(); ++at) {
-        order.push_back(at);
+        if (read_at(at)) {
+            next_ = AddTails(at, tails, decoded);
+            return decoded;
+        }
     }
     for (std::size_t at = 0; at < next_; ++at) {
-        order.push_back(at);
-    }
-    for (const std::size_t at : order) {
-        if (Parts parts = ReadHead(at, head)) {
-            decoded.parts = std::move(*parts);
-            const std::size_t after = AddTails(at, tails, decoded);
-            next_ = std::max(next_, at >= next_ ? after : next_);
+        if (read_at(at)) {
+            AddTails(at, tails, decoded);
             return decoded;
         }
     }
