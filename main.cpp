@@ -6,8 +6,8 @@
 
 #include "console/command_line.h"
 #include "console/console.h"
-#include "console/terminal_device.h"
 #include "driver/startup.h"
+#include "terminal/terminal_device.h"
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");

@@ -18,7 +18,7 @@
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/endings.h"
-#include "console/terminal_device.h"
+#include "terminal/terminal_device.h"
 
 namespace {
 

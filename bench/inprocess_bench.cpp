@@ -16,13 +16,13 @@
 #include "console/command_line.h"
 #include "console/console.h"
 #include "console/cp866.h"
-#include "console/screen_writer.h"
 #include "console/scripted_device.h"
 #include "console/text_screen.h"
 #include "driver/catalogue.h"
 #include "driver/interview.h"
 #include "driver/startup.h"
 #include "driver/token_rules.h"
+#include "terminal/screen_writer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstdlib>
 
-#include "console/key_decoder.h"
 #include "fuzz/fuzz_targets.h"
+#include "terminal/key_decoder.h"
 
 int FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
     KeyDecoder decoder;

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "tools/screenshot/psf_font.h"
-#include "tools/screenshot/screen_image.h"
+#include "render/psf_font.h"
+#include "render/screen_image.h"
 
 inline constexpr int kCellWidth = 9;
 inline constexpr int kCellHeight = 16;

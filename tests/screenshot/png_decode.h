@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "tools/screenshot/screen_image.h"
-#include "tools/screenshot/vga_palette.h"
+#include "render/screen_image.h"
+#include "render/vga_palette.h"
 
 struct DecodedPng {
     bool ok = false;

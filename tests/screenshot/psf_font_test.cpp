@@ -1,7 +1,7 @@
 // The console font loader on small fonts built here, in both PSF versions,
 // and on the font the pictures are drawn with.
 
-#include "tools/screenshot/psf_font.h"
+#include "render/psf_font.h"
 
 #include <gtest/gtest.h>
 

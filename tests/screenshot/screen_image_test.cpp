@@ -1,7 +1,7 @@
 // The screen drawn as pixels: each cell the font's glyph of its character
 // in its colours, at its place; the ninth column; the cursor.
 
-#include "tools/screenshot/screen_image.h"
+#include "render/screen_image.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/screenshot/screen_image.h"
-#include "tools/screenshot/vga_palette.h"
+#include "render/screen_image.h"
+#include "render/vga_palette.h"
 
 struct PngError : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "render/psf_font.h"
+#include "render/screen_image.h"
 #include "tools/screenshot/png_writer.h"
-#include "tools/screenshot/psf_font.h"
-#include "tools/screenshot/screen_image.h"
 #include "tools/screenshot/shot_run.h"
 #include "tools/screenshot/shot_script.h"
 

@@ -1,4 +1,4 @@
-#include "tools/screenshot/screen_image.h"
+#include "render/screen_image.h"
 
 #include <string>
 

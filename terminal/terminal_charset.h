@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 struct TerminalCharset {
     // The bytes that show each CP866 byte's glyph; never a control byte.

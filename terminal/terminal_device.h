@@ -11,11 +11,11 @@
 #include <string_view>
 
 #include "console/device.h"
-#include "console/key_decoder.h"
-#include "console/screen_writer.h"
-#include "console/terminal_charset.h"
-#include "console/terminal_signals.h"
 #include "console/text_screen.h"
+#include "terminal/key_decoder.h"
+#include "terminal/screen_writer.h"
+#include "terminal/terminal_charset.h"
+#include "terminal/terminal_signals.h"
 
 // Standard input or output is not a terminal: main reports it in one line
 // on standard error and ends with exit code 1.

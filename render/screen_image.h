@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/text_screen.h"
-#include "tools/screenshot/psf_font.h"
+#include "render/psf_font.h"
 
 // Pixels as colour numbers 0-15 (see kVgaPalette), row by row from the top.
 struct IndexedImage {

@@ -1,4 +1,4 @@
-#include "console/screen_writer.h"
+#include "terminal/screen_writer.h"
 
 #include "console/cp866.h"
 

@@ -1,4 +1,4 @@
-#include "tools/screenshot/psf_font.h"
+#include "render/psf_font.h"
 
 #include <zlib.h>
 

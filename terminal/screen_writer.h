@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
-#include "console/terminal_capabilities.h"
-#include "console/terminal_charset.h"
-#include "console/terminal_colours.h"
 #include "console/text_screen.h"
+#include "terminal/terminal_capabilities.h"
+#include "terminal/terminal_charset.h"
+#include "terminal/terminal_colours.h"
 
 class ScreenWriter {
 public:
