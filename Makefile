@@ -9,7 +9,12 @@ RUN_DIR    ?= $(BUILD)/run
 
 all: build
 
-build:
+# Installs the Debian packages a target needs and this machine lacks
+# (scripts/install-deps --check TARGET only lists them).
+deps-%:
+	scripts/install-deps $*
+
+build: deps-build
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -22,11 +27,13 @@ run: build
 
 # Takes the README's pictures again: every shot of docs/screenshots/shots.txt
 # as docs/screenshots/NAME.png.
-screenshots: build
+screenshots: build deps-screenshots
 	$(BUILD)/pundarvell-screenshot --catalogue $(BUILD)/geek_in.dat \
 	  docs/screenshots/shots.txt docs/screenshots
 
-test: format-check
+# The Release build that make run starts must build warning-free too.
+test: deps-test build
+	$(MAKE) --no-print-directory format-check
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPUNDARVELL_TESTS=ON -DPUNDARVELL_SANITIZE=ON >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -52,7 +59,7 @@ FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS    ?= 1
 
-fuzz:
+fuzz: deps-fuzz
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPUNDARVELL_FUZZ=ON -DPUNDARVELL_SANITIZE=ON >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_whole_run fuzz_key_decoder
 	mkdir -p $(FUZZ_BUILD)/corpus/whole_run $(FUZZ_BUILD)/corpus/key_decoder
@@ -69,7 +76,7 @@ fuzz:
 BENCH_BUILD ?= build-bench
 SLOW        ?=
 
-bench:
+bench: deps-bench
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPUNDARVELL_BENCH=ON >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	python3 -B bench/run_bench.py --build $(BENCH_BUILD) $(if $(SLOW),--slow)

@@ -102,7 +102,8 @@ void PsfFont::ReadPsf1(std::string_view bytes) {
     glyph_count_ = mode & kPsf1Mode512 ? 512 : 256;
     TakeGlyphs(bytes, kPsf1HeaderSize);
     if ((mode & kPsf1ModeTables) == 0) {
-        throw FontError("the font has no Unicode table");
+        TakeCodePage866Order();
+        return;
     }
     // Per glyph: its code points, then sequences each led by 0xFFFE, then 0xFFFF.
     std::size_t at = kPsf1HeaderSize + bitmaps_.size();
@@ -122,6 +123,19 @@ void PsfFont::ReadPsf1(std::string_view bytes) {
                 glyph_of_.emplace(unit, glyph);  // the first glyph listing it wins
             }
         }
+    }
+}
+
+// A PC code-page font carries no table: its 256 glyphs stand in the order of
+// their code page, and the screen this renderer draws is code page 866.
+void PsfFont::TakeCodePage866Order() {
+    if (glyph_count_ != 256) {
+        throw FontError("the font has no Unicode table");
+    }
+    // Upwards and the later one kept: the blank 0x00 shares its code point
+    // with the space, whose own glyph is the one to draw.
+    for (int glyph = 0; glyph < glyph_count_; ++glyph) {
+        glyph_of_.insert_or_assign(cp866::kGlyphs[static_cast<std::size_t>(glyph)], glyph);
     }
 }
 

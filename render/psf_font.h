@@ -1,6 +1,7 @@
 #pragma once
 // A Linux console font (PSF version 1 or 2, gzip-compressed or not) with its
-// Unicode table: the glyph bitmap shown for a code point.
+// Unicode table, or a 256-glyph version 1 font in code page 866 order: the
+// glyph bitmap shown for a code point.
 
 #include <cstdint>
 #include <optional>
@@ -35,6 +36,7 @@ private:
     void ReadPsf1(std::string_view bytes);
     void ReadPsf2(std::string_view bytes);
     void TakeGlyphs(std::string_view bytes, std::size_t offset);
+    void TakeCodePage866Order();
 
     int width_ = 0;
     int height_ = 0;

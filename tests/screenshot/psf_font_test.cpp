@@ -117,6 +117,19 @@ TEST(PsfFontTest, Version1GlyphsAndTable) {
     }
 }
 
+TEST(PsfFontTest, Version1WithoutTableIsInCodePage866Order) {
+    const PsfFont font = PsfFont::Parse(Psf1(kTable, 0x00).substr(0, 4 + 256 * 6));
+    EXPECT_EQ(font.GlyphFor(U'\u263A'), 0x01);
+    EXPECT_EQ(font.GlyphFor(U'A'), 0x41);
+    EXPECT_EQ(font.GlyphFor(U'Ж'), 0x86);
+    EXPECT_EQ(font.GlyphFor(U'ж'), 0xA6);
+    EXPECT_EQ(font.GlyphFor(U'\u25BA'), 0x10) << "the pointer under its own code point";
+    EXPECT_EQ(font.GlyphFor(U'\u00A0'), 0xFF);
+    EXPECT_EQ(font.GlyphFor(U' '), 0x20);
+    EXPECT_EQ(font.GlyphFor(U'\u4E00'), std::nullopt);
+    ExpectGlyphBits(font, 0x86);
+}
+
 TEST(PsfFontTest, Version2GlyphsWiderThanAByteAndTable) {
     const PsfFont font = PsfFont::Parse(Psf2());
     EXPECT_EQ(font.Width(), 10);
@@ -139,7 +152,7 @@ TEST(PsfFontTest, BrokenFontsAreRefused) {
         {"not a font", "hello, world"},
         {"version 1, header cut", psf1.substr(0, 3)},
         {"version 1, glyphs cut", psf1.substr(0, 4 + 256 * 6 - 1)},
-        {"version 1, no table", Psf1(kTable, 0x00).substr(0, 4 + 256 * 6)},
+        {"version 1, 512 glyphs, no table", Psf1(kTable, 0x01).substr(0, 4 + 512 * 6)},
         {"version 1, table cut", psf1.substr(0, psf1.size() - 1)},
         {"version 2, header cut", psf2.substr(0, 31)},
         {"version 2, glyph size wrong", Psf2(12)},

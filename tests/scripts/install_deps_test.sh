@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The dependency script: on this machine nothing the tests need is missing,
+# and on a machine that has nothing it names exactly what a target needs.
+set -euo pipefail
+script="$1/scripts/install-deps"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$script" --check test || fail "--check test reports missing packages on this machine"
+
+# A dpkg-query that knows no package: every package is missing.
+bare=$(mktemp -d)
+trap 'rm -rf "$bare"' EXIT
+printf '#!/bin/sh\nexit 1\n' >"$bare/dpkg-query"
+chmod +x "$bare/dpkg-query"
+
+status=0
+out=$(PATH="$bare:$PATH" "$script" --check build run) || status=$?
+[[ $status == 1 ]] || fail "--check with packages missing exits $status, not 1"
+[[ $out == "missing: cmake g++ libncurses-dev make zlib1g-dev" ]] || fail "build lists: $out"
+
+out=$(PATH="$bare:$PATH" "$script" --check test) || true
+for package in cmake libgtest-dev tmux console-data groff-base; do
+    [[ " ${out#missing: } " == *" $package "* ]] || fail "test does not list $package: $out"
+done
+
+status=0
+"$script" --check nothing 2>/dev/null || status=$?
+[[ $status == 2 ]] || fail "an unknown target exits $status, not 2"
+echo "install-deps: all checks passed"
