@@ -23,6 +23,16 @@ for package in cmake libgtest-dev tmux console-data groff-base; do
     [[ " ${out#missing: } " == *" $package "* ]] || fail "test does not list $package: $out"
 done
 
+# Without root and without sudo it installs nothing and prints the line to run.
+if ((EUID == 0)) && command -v runuser >/dev/null && ! command -v sudo >/dev/null; then
+    chmod 755 "$bare"
+    status=0
+    out=$(runuser -u nobody -- env PATH="$bare:$PATH" bash "$script" build 2>&1) || status=$?
+    [[ $status == 1 ]] || fail "a user without root exits $status, not 1"
+    [[ $out == *"  apt-get install cmake g++ libncurses-dev make zlib1g-dev"* ]] ||
+        fail "a user without root is not told the apt-get line: $out"
+fi
+
 status=0
 "$script" --check nothing 2>/dev/null || status=$?
 [[ $status == 2 ]] || fail "an unknown target exits $status, not 2"
