@@ -25,9 +25,11 @@ done
 
 # Without root and without sudo it installs nothing and prints the line to run.
 if ((EUID == 0)) && command -v runuser >/dev/null && ! command -v sudo >/dev/null; then
+    # A copy in a folder the user can read, wherever the checkout lies.
     chmod 755 "$bare"
+    cp "$script" "$bare/install-deps"
     status=0
-    out=$(runuser -u nobody -- env PATH="$bare:$PATH" bash "$script" build 2>&1) || status=$?
+    out=$(runuser -u nobody -- env PATH="$bare:$PATH" bash "$bare/install-deps" build 2>&1) || status=$?
     [[ $status == 1 ]] || fail "a user without root exits $status, not 1"
     [[ $out == *"  apt-get install cmake g++ libncurses-dev make zlib1g-dev"* ]] ||
         fail "a user without root is not told the apt-get line: $out"
