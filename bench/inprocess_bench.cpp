@@ -22,7 +22,7 @@
 #include "driver/interview.h"
 #include "driver/startup.h"
 #include "driver/token_rules.h"
-#include "terminal/screen_writer.h"
+#include "vt/screen_writer.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ TextScreen FilledScreen(std::string_view utf8_character, int foreground, int bac
 void BM_RenderFullyChangedScreen(benchmark::State& state) {
     const std::array<TextScreen, 2> screens = {FilledScreen("Ж", colour::kCyan, colour::kBlack),
                                                FilledScreen("ы", colour::kYellow, colour::kBlue)};
-    ScreenWriter writer(TerminalCharset::Utf8(), TerminalCapabilities{});
+    ScreenWriter writer(Utf8Glyphs(), TerminalCapabilities{});
     writer.Render(screens[1]);
     std::size_t next = 0;
     std::size_t bytes = 0;

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-TerminalCapabilities TerminalCapabilities::FromTerminfo(int fd) {
+TerminalCapabilities CapabilitiesFromTerminfo(int fd) {
     const char* term = std::getenv("TERM");
     int error = 0;
     if (term == nullptr || setupterm(term, fd, &error) != OK) {
-        return Guess(term == nullptr ? "" : term);
+        return GuessCapabilities(term == nullptr ? "" : term);
     }
     TerminalCapabilities capabilities;
     // An entry without colours (-1) still gets the eight that every
@@ -24,7 +24,7 @@ TerminalCapabilities TerminalCapabilities::FromTerminfo(int fd) {
 // Terminals that descend from the VT100 without xterm's additions have
 // eight colours; everything xterm-like today has sixteen at least, and the
 // terminals named here erase in the current background.
-TerminalCapabilities TerminalCapabilities::Guess(std::string_view term) {
+TerminalCapabilities GuessCapabilities(std::string_view term) {
     const auto starts = [term](std::string_view prefix) { return term.starts_with(prefix); };
     TerminalCapabilities capabilities;
     const bool plain = term.empty() || starts("dumb") || starts("vt") || starts("ansi") ||

@@ -83,11 +83,7 @@ int TypedByte(Converter& to_utf8, unsigned char byte) {
 }  // namespace
 
 TerminalCharset TerminalCharset::Utf8() {
-    TerminalCharset charset;
-    for (std::size_t byte = 0; byte < 256; ++byte) {
-        cp866::AppendUtf8(charset.glyphs[byte], cp866::kGlyphs[byte]);
-    }
-    return charset;
+    return TerminalCharset{Utf8Glyphs(), std::nullopt};
 }
 
 TerminalCharset TerminalCharset::Named(std::string_view name) {

@@ -8,10 +8,11 @@
 #include <string_view>
 
 #include "terminal/key_decoder.h"
+#include "vt/glyph_bytes.h"
 
 struct TerminalCharset {
     // The bytes that show each CP866 byte's glyph; never a control byte.
-    std::array<std::string, 256> glyphs;
+    GlyphBytes glyphs;
     // For a single-byte charset, what its typed bytes 0x80-0xFF stand for;
     // empty for UTF-8.
     std::optional<HighByteTable> typed;

@@ -12,6 +12,7 @@
 
 #include "console/endings.h"
 #include "console/key_codes.h"
+#include "terminal/terminal_capabilities.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ bool WriteAll(std::string_view bytes) {
 }
 
 TerminalCapabilities Capabilities() {
-    return TerminalCapabilities::FromTerminfo(kOut);
+    return CapabilitiesFromTerminfo(kOut);
 }
 
 }  // namespace
@@ -65,7 +66,7 @@ TerminalCapabilities Capabilities() {
 TerminalDevice::TerminalDevice()
     : saved_(TerminalSettings()),
       charset_(TerminalCharset::FromLocale()),
-      writer_(charset_, Capabilities()),
+      writer_(charset_.glyphs, Capabilities()),
       decoder_(charset_.typed ? &*charset_.typed : nullptr) {
     signals_.emplace(kIn, saved_, kOut);
     const termios raw = RawSettings(saved_);

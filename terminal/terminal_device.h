@@ -13,9 +13,9 @@
 #include "console/device.h"
 #include "console/text_screen.h"
 #include "terminal/key_decoder.h"
-#include "terminal/screen_writer.h"
 #include "terminal/terminal_charset.h"
 #include "terminal/terminal_signals.h"
+#include "vt/screen_writer.h"
 
 // Standard input or output is not a terminal: main reports it in one line
 // on standard error and ends with exit code 1.

@@ -1,4 +1,4 @@
-#include "terminal/screen_writer.h"
+#include "vt/screen_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +197,7 @@ private:
 // A writer and the model of the terminal it writes to.
 struct Terminal {
     explicit Terminal(TerminalCapabilities capabilities = {})
-        : writer(TerminalCharset::Utf8(), capabilities),
+        : writer(Utf8Glyphs(), capabilities),
           model(capabilities.colours, capabilities.erases_in_background) {}
 
     std::string Show(const TextScreen& screen) {

@@ -1,4 +1,4 @@
-#include "terminal/terminal_colours.h"
+#include "vt/vt_colours.h"
 
 #include <array>
 

@@ -1,7 +1,9 @@
 #pragma once
 // The delta writer: keeps what the terminal shows (the front buffer) and
 // turns a TextScreen into the fewest ANSI bytes that make the terminal show
-// it, so that even the typewriter effect stays smooth on a slow line.
+// it, so that even the typewriter effect stays smooth on a slow line. Pure
+// text in, bytes out: the POSIX terminal and the Windows console (where it
+// accepts VT sequences) both send what it renders.
 
 #include <array>
 #include <optional>
@@ -9,20 +11,20 @@
 #include <utility>
 
 #include "console/text_screen.h"
-#include "terminal/terminal_capabilities.h"
-#include "terminal/terminal_charset.h"
-#include "terminal/terminal_colours.h"
+#include "vt/glyph_bytes.h"
+#include "vt/vt_capabilities.h"
+#include "vt/vt_colours.h"
 
 class ScreenWriter {
 public:
-    ScreenWriter(TerminalCharset charset, TerminalCapabilities capabilities)
-        : charset_(std::move(charset)), capabilities_(capabilities) {}
+    ScreenWriter(GlyphBytes glyphs, TerminalCapabilities capabilities)
+        : glyphs_(std::move(glyphs)), capabilities_(capabilities) {}
 
     // The bytes that make the terminal, showing what the earlier renders
     // sent, show this screen and its cursor: only the cells that differ,
     // reached by the shortest cursor moves, with SGR deltas against the
     // last rendition sent. Empty when nothing changed. Content is the
-    // glyphs of the charset, so no cell can send a control character.
+    // given glyph bytes, so no cell can send a control character.
     std::string Render(const TextScreen& screen);
 
     // The terminal's content is unknown (at start, after a resize): the
@@ -49,7 +51,7 @@ private:
     bool LooksSame(const Cell& shown, const Cell& wanted) const;
     bool PenDraws(const Cell& cell) const;
 
-    TerminalCharset charset_;
+    GlyphBytes glyphs_;
     TerminalCapabilities capabilities_;
     bool front_known_ = false;
     std::array<Cell, kColumns * kRows> front_{};

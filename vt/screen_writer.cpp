@@ -1,4 +1,4 @@
-#include "terminal/screen_writer.h"
+#include "vt/screen_writer.h"
 
 #include "console/cp866.h"
 
@@ -112,7 +112,7 @@ void ScreenWriter::ClearTerminal(std::string& out) {
 void ScreenWriter::DrawCell(std::string& out, const Cell& cell, int column) {
     AppendPenChange(out, pen_, IsBlank(cell) ? -1 : cell.Foreground(), cell.Background(),
                     capabilities_.colours);
-    out += charset_.glyphs[cell.character];
+    out += glyphs_[cell.character];
     Front(column, cursor_row_) = cell;
     // With autowrap off the cursor stays on the last column, but terminals
     // differ in whether a later move counts from there: take it as unknown.
@@ -167,7 +167,7 @@ std::string ScreenWriter::RightMove(int from, int to, int row, const TextScreen&
         if (!LooksSame(Front(column, row), cell) || !PenDraws(cell)) {
             return move;
         }
-        rewrite += charset_.glyphs[cell.character];
+        rewrite += glyphs_[cell.character];
     }
     return rewrite.size() < move.size() ? rewrite : move;
 }
