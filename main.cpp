@@ -1,20 +1,44 @@
 // Options in, exit code out: the only place that picks the real terminal and
 // the only place that ends the process.
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 
 #include "console/command_line.h"
 #include "console/console.h"
+#include "driver/inquiry.h"
 #include "driver/startup.h"
+#include "terminal/terminal_charset.h"
 #include "terminal/terminal_device.h"
+
+namespace {
+
+// --help and --version answer on standard output, which may be a pipe
+// (pundarvell --help | less): before the terminal is asked for.
+int Answer(const std::string& cp866_text) {
+    const std::string text = TerminalCharset::FromLocale().PlainText(cp866_text);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "pundarvell: standard output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+    const CommandLine command_line(argc, argv);
+    if (const auto answer = InquiryAnswer(command_line)) {
+        return Answer(*answer);
+    }
     try {
         TerminalDevice device;
         Console console(device);
-        return RunToExitCode(CommandLine(argc, argv), console);
+        return RunToExitCode(command_line, console);
     } catch (const NotATerminal& refusal) {
         std::fprintf(stderr, "pundarvell: %s\n", refusal.what());
         return 1;

@@ -122,3 +122,11 @@ TerminalCharset TerminalCharset::FromLocale() {
     std::setlocale(LC_CTYPE, previous.c_str());
     return Named(name);
 }
+
+std::string TerminalCharset::PlainText(std::string_view cp866_text) const {
+    std::string text;
+    for (const char c : cp866_text) {
+        text += c == '\n' ? std::string_view("\n") : glyphs[static_cast<unsigned char>(c)];
+    }
+    return text;
+}

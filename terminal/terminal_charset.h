@@ -24,4 +24,8 @@ struct TerminalCharset {
     // locale) counts as UTF-8: a terminal that shows only ASCII is rare
     // today, one left in the C locale by accident is not.
     static TerminalCharset FromLocale();
+
+    // Text for a plain stream such as standard output: every CP866 byte as
+    // its glyph, except that a line feed stays a line end.
+    std::string PlainText(std::string_view cp866_text) const;
 };

@@ -29,6 +29,11 @@ TEST(ReadOptions, SubstringTestsAndNameFromTheThirdCharacter) {
         {{"-f" + long_name}, true, true, long_name.substr(0, 70)},
         {{"-x", "s", "h", "--", "F"}, true, true, "geek.res"},
         {{"-s -fx.txt"}, false, true, "x.txt"},  // one argument, two words
+        // Only the whole words --help and --version ask instead of running.
+        {{"-help"}, true, false, "geek.res"},
+        {{"x--help"}, true, false, "geek.res"},
+        {{"--helps"}, true, false, "geek.res"},
+        {{"--version-fv.txt"}, true, true, "version-fv.txt"},
     };
     for (const Case& c : cases) {
         ScriptedDevice device;
