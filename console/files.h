@@ -8,18 +8,13 @@
 #include <string>
 #include <string_view>
 
-// DOS error number for an errno value of an open or close.
-int DosErrorFor(int errno_value);
-
-// File names are CP866 inside the program; the file system sees UTF-8.
-std::string FileSystemName(std::string_view cp866_name);
+#include "console/file_handle.h"
 
 class RecordFile {
 public:
     explicit RecordFile(std::size_t record_size) : record_size_(record_size) {}
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
-    ~RecordFile();
 
     // Opens an existing regular file for reading; 0 or a DOS error number.
     int Open(std::string_view cp866_name);
@@ -31,7 +26,7 @@ public:
 
 private:
     std::size_t record_size_;
-    int fd_ = -1;
+    FileHandle file_;
     std::string name_;
 };
 
@@ -40,7 +35,6 @@ public:
     TextFile() = default;
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
-    ~TextFile();
 
     // Creates or empties the file for writing; 0 or a DOS error number.
     int Create(std::string_view cp866_name);
@@ -56,7 +50,7 @@ public:
 
 private:
     void Fill();
-    int fd_ = -1;
+    FileHandle file_;
     std::string name_;
     std::string buffer_;
     std::size_t buffer_pos_ = 0;

@@ -1,7 +1,5 @@
 #include "driver/startup.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "console/colours.h"
@@ -19,15 +17,6 @@ constexpr std::string_view kDefaultResultName = "geek.res";
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
-}
-
-// True when both names lead to one existing file, by any spelling or link.
-bool SameFile(std::string_view cp866_a, std::string_view cp866_b) {
-    struct stat a {
-    }, b{};
-    return ::stat(FileSystemName(cp866_a).c_str(), &a) == 0 &&
-           ::stat(FileSystemName(cp866_b).c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
 }
 
 void OpenFiles(RunState& state) {

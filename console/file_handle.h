@@ -1,0 +1,46 @@
+#pragma once
+// One open file of the operating system, as the record and text files use
+// it. Each system has its own implementation (console/posix/,
+// console/win32/), chosen by the build; names are CP866 here and become
+// the system's own spelling inside.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+class FileHandle {
+public:
+    enum class Mode {
+        kReadRegular,  // an existing regular file, for reading
+        kReadAny,      // an existing file of any kind, for reading
+        kCreate,       // created or emptied, for writing
+    };
+
+    FileHandle() = default;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle();
+
+    // 0 or a DOS error number (2 not found, 3 path not found, 5 access
+    // denied, which a folder or a device met by kReadRegular also gives).
+    int Open(std::string_view cp866_name, Mode mode);
+    bool IsOpen() const { return native_ != kClosed; }
+    // Bytes read into the buffer, 0 at the end, -1 on failure.
+    long long Read(char* buffer, std::size_t size);
+    // Writes all of it, retrying partial writes; false on failure.
+    bool WriteAll(std::string_view data);
+    // Whether the position is at or past the file's size; false when it
+    // cannot be told, with `failed` set.
+    bool AtEnd(bool& failed);
+    // 0 or the DOS error number of the close (101 for a write the system
+    // reports only now).
+    int Close();
+
+private:
+    static constexpr std::intptr_t kClosed = -1;
+    std::intptr_t native_ = kClosed;  // a descriptor or a HANDLE
+};
+
+// Whether both names lead to one existing file, by any spelling, link or
+// case: the files themselves are compared, not the names.
+bool SameFile(std::string_view cp866_a, std::string_view cp866_b);

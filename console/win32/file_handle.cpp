@@ -1,0 +1,139 @@
+// FileHandle over Win32 handles: names in UTF-16, files compared by the
+// volume serial number and file index of handles opened on them.
+
+#include "console/file_handle.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "console/cp866.h"
+
+namespace {
+
+constexpr int kWriteError = 101;
+
+std::wstring FileSystemName(std::string_view cp866_name) {
+    std::wstring name;
+    name.reserve(cp866_name.size());
+    for (const char c : cp866_name) {
+        name += static_cast<wchar_t>(cp866::kGlyphs[static_cast<unsigned char>(c)]);
+    }
+    return name;
+}
+
+// Win32 error codes start from the DOS ones; the few that DOS had no
+// number for map to the nearest DOS meaning.
+int DosErrorFor(DWORD error) {
+    switch (error) {
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_FILENAME_EXCED_RANGE:
+        case ERROR_DIRECTORY:
+            return 3;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_WRITE_PROTECT:
+            return 5;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return kWriteError;
+        default:
+            return static_cast<int>(error);
+    }
+}
+
+HANDLE Native(std::intptr_t native) {
+    return reinterpret_cast<HANDLE>(native);
+}
+
+HANDLE OpenForQuery(std::string_view cp866_name) {
+    // No access asked, every sharing allowed: this only looks at the file,
+    // and the backup flag lets a folder open too.
+    return CreateFileW(FileSystemName(cp866_name).c_str(), 0,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+bool IsRegularFile(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    return GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
+           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace
+
+FileHandle::~FileHandle() {
+    if (IsOpen()) {
+        CloseHandle(Native(native_));
+    }
+}
+
+int FileHandle::Open(std::string_view cp866_name, Mode mode) {
+    const bool create = mode == Mode::kCreate;
+    const HANDLE handle =
+        CreateFileW(FileSystemName(cp866_name).c_str(), create ? GENERIC_WRITE : GENERIC_READ,
+                    FILE_SHARE_READ | (create ? 0 : FILE_SHARE_WRITE), nullptr,
+                    create ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return DosErrorFor(GetLastError());
+    }
+    if (mode == Mode::kReadRegular && !IsRegularFile(handle)) {
+        CloseHandle(handle);
+        return 5;  // a folder or a device is no record file
+    }
+    native_ = reinterpret_cast<std::intptr_t>(handle);
+    return 0;
+}
+
+long long FileHandle::Read(char* buffer, std::size_t size) {
+    DWORD got = 0;
+    if (!ReadFile(Native(native_), buffer, static_cast<DWORD>(size), &got, nullptr)) {
+        return -1;
+    }
+    return got;
+}
+
+bool FileHandle::WriteAll(std::string_view data) {
+    while (!data.empty()) {
+        DWORD written = 0;
+        if (!WriteFile(Native(native_), data.data(), static_cast<DWORD>(data.size()), &written,
+                       nullptr) ||
+            written == 0) {
+            return false;
+        }
+        data.remove_prefix(written);
+    }
+    return true;
+}
+
+bool FileHandle::AtEnd(bool& failed) {
+    LARGE_INTEGER position{}, size{};
+    failed = !SetFilePointerEx(Native(native_), LARGE_INTEGER{}, &position, FILE_CURRENT) ||
+             !GetFileSizeEx(Native(native_), &size);
+    return !failed && position.QuadPart >= size.QuadPart;
+}
+
+int FileHandle::Close() {
+    const bool closed = CloseHandle(Native(native_));
+    native_ = kClosed;
+    return closed ? 0 : DosErrorFor(GetLastError());
+}
+
+bool SameFile(std::string_view cp866_a, std::string_view cp866_b) {
+    const HANDLE a = OpenForQuery(cp866_a);
+    const HANDLE b = OpenForQuery(cp866_b);
+    BY_HANDLE_FILE_INFORMATION info_a{}, info_b{};
+    const bool same = a != INVALID_HANDLE_VALUE && b != INVALID_HANDLE_VALUE &&
+                      GetFileInformationByHandle(a, &info_a) &&
+                      GetFileInformationByHandle(b, &info_b) &&
+                      info_a.dwVolumeSerialNumber == info_b.dwVolumeSerialNumber &&
+                      info_a.nFileIndexHigh == info_b.nFileIndexHigh &&
+                      info_a.nFileIndexLow == info_b.nFileIndexLow;
+    for (const HANDLE handle : {a, b}) {
+        if (handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle);
+        }
+    }
+    return same;
+}
