@@ -74,10 +74,10 @@ const std::vector<TokenCase> kSampleTokens = {
     {"U", {5}},   {"NC>+", {38}}, {"M", {36}},          {"L", {32}},        {"P", {6}},
     {"E", {7}},   {"w", {8}},     {"O", {9}},           {"V", {10}},        {"W", {11}},
     {"N", {12}},  {"o", {13}},    {"K", {14}},          {"FN", {15}},       {"BB", {16}},
-    {"dm", {17}}, {"DI", {18}},   {"gdob", {39}},       {"PS", {19}},       {"PE", {20}},
+    {"SC", {17}}, {"DI", {18}},   {"gdob", {39}},       {"PS", {19}},       {"PE", {20}},
     {"Y", {21}},  {"wz", {35}},   {"pc:", {42, 43}},    {"mo:-", {44, 45}}, {"PGP", {22}},
     {"t", {23}},  {"5", {24}},    {"X", {25}},          {"D", {34}},        {"R", {26}},
-    {"r", {27}},  {"x++%", {48}}, {"tv", {33}},         {"b", {28}},        {"e++", {29}},
+    {"r", {27}},  {"x++%", {48}}, {"tv", {33}},         {"b", {28}},        {"e+", {29}},
     {"h", {30}},  {"G", {31}},    {"2K>", {37}},
 };
 
@@ -147,9 +147,9 @@ TEST(Explain, TheInterviewOrderTellsTwoReadingsApart) {
 TEST(Explain, UnknownTokensAreNamedAndTheRestStillReads) {
     const Catalogue catalogue = SampleCatalogue();
     std::string result = ResultOf(SampleAnswers(catalogue));
-    const std::size_t dm = result.find(" dm ");
-    ASSERT_NE(dm, std::string::npos);
-    result.insert(dm, " QQ+ d:+");
+    const std::size_t scene = result.find(" SC ");
+    ASSERT_NE(scene, std::string::npos);
+    result.insert(scene, " QQ+ d:+");
     const ProgramRun explained = ExplainFile(result);
     const std::string& out = explained.out;
     EXPECT_EQ(explained.exit_code, 1) << out;
@@ -157,7 +157,7 @@ TEST(Explain, UnknownTokensAreNamedAndTheRestStillReads) {
     const std::string colon = TokenBlock(out, "d:+");
     EXPECT_NE(colon.find(Heading(catalogue[1])), std::string::npos) << out;
     EXPECT_NE(colon.find("неизвестная часть \":+\""), std::string::npos) << out;
-    EXPECT_NE(TokenBlock(out, "dm").find(Heading(catalogue[17])), std::string::npos) << out;
+    EXPECT_NE(TokenBlock(out, "SC").find(Heading(catalogue[17])), std::string::npos) << out;
 }
 
 TEST(Explain, BlockIsTheCodeBetweenTheGeekCodeLines) {
@@ -168,7 +168,7 @@ TEST(Explain, BlockIsTheCodeBetweenTheGeekCodeLines) {
               "-----BEGIN GEEK CODE BLOCK-----\n"
               "Version: 3.12\n"
               "GCS/E/O a30 d+* H s++:-> C c5 DO U NC>+ M L P E w O V W N o K FN BB\n"
-              "dm DI gdob PS PE Y wz pc: mo:- PGP t 5 X D R r x++% tv b e++ h G 2K>\n"
+              "SC DI gdob PS PE Y wz pc: mo:- PGP t 5 X D R r x++% tv b e+ h G 2K>\n"
               "------END GEEK CODE BLOCK------\n");
 }
 
