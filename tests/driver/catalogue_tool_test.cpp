@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -257,6 +258,110 @@ TEST(CatalogueToolTest, CheckOfAValidCatalogueIsClean) {
     dir.WriteFile("cat.txt", ValidSource());
     const ProgramRun check = RunTool(dir, {"check", "cat.txt"});
     EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
+}
+
+// The line of the first line of text that holds the marker.
+int LineOf(const std::string& text, const std::string& marker) {
+    const std::size_t at = text.find(marker);
+    EXPECT_NE(at, std::string::npos) << marker;
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+}
+
+// Ladder findings are warnings: printed with their line, the exit code
+// stays 0 unless an error stands beside them.
+TEST(CatalogueToolTest, CheckWarnsOfCodesOffTheir312Ladder) {
+    struct Case {
+        const char* what;
+        int slot;
+        std::string block;
+        std::string marker;  // the description of the entry the finding names
+        std::string finding;
+    };
+    const Case cases[] = {
+        {"a rung the ladder lacks", 5,
+         "letters: M\ntitle: Mac\n  +++ | too-high\n  +   | b\n      | c\n  ;   |\n", "too-high",
+         "slot 5 (M): code \"+++\" is not a rung of the Macintosh in Geek Code 3.12"},
+        {"a code of another category", 6,
+         "letters: P\ntitle: Perl\n  +   | a\n  x   | dress-code\n      | c\n  ;   |\n",
+         "dress-code", "slot 6 (P): code \"x\" is not a rung of Perl in Geek Code 3.12"},
+        {"rungs out of order", 14,
+         "letters: K\ntitle: Kibo\n  +   | a\n  ++  | upside-down\n      | c\n  ;   |\n",
+         "upside-down",
+         "slot 14 (K): code \"++\" is out of the order of Kibo in Geek Code 3.12: it is listed "
+         "below \"+\", a lower rung"},
+        {"a rung listed twice", 40,
+         "letters: s\ntitle: Height\n  +   | a\n  +   | again\n      | c\n  ;   |\n", "again",
+         "slot 40 (s): code \"+\" is out of the order of shape in Geek Code 3.12: it is listed "
+         "below \"+\", the same rung"},
+        {"PGP without the P its codes carry", 22,
+         "letters: PG\ntitle: PGP\n  P++ | a\n  ++  | no-p\n  P   | c\n  ;   |\n", "no-p",
+         "slot 22 (PG): code \"++\" is not a rung of PGP in Geek Code 3.12 (each code carries its "
+         "\"P\")"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string source = ValidSource({{c.slot, c.block}});
+        dir.WriteFile("cat.txt", source);
+        const ProgramRun check = RunTool(dir, {"check", "cat.txt"});
+        EXPECT_EQ(check.exit_code, 0) << c.what << ": " << check.err;
+        EXPECT_EQ(Lines(check.out),
+                  std::vector<std::string>{"cat.txt:" + std::to_string(LineOf(source, c.marker)) +
+                                           ": " + c.finding})
+            << c.what;
+    }
+}
+
+TEST(CatalogueToolTest, CheckTakesEvery312FormAndLeavesOurOwnCategories) {
+    const std::map<int, std::string> blocks = {
+        {1,
+         "letters: d\ntitle: Dress\n  ++  | a\n  pu  | b\n      | c\n  ?   | d\n  --- | e\n"
+         "  ;   |\n"},
+        {5, "letters: U\ntitle: Unix\n  L++ | a\n  S+  | b\n      | c\n  -   | d\n  ;   |\n"},
+        {22, "letters: PG\ntitle: PGP\n  P++ | a\n  P+  | b\n  P   | c\n  P-  | d\n  ;   |\n"},
+        {30, "letters: h\ntitle: Home\n  ++  | a\n  !   | b\n      | c\n  *   | d\n  ;   |\n"},
+        {33, "letters: tv\ntitle: TV\n  +   | a\n      | b\n  -   | c\n  ;   |\n"},
+        {39, "letters: d\ntitle: Many\n a | A\n b | B\n c | C\n d | D\n e | E\n f | F\n ; |\n"},
+        {47, "letters: y\ntitle: Y\n  +   | a\n  **  | b\n      | c\n  ;   |\n"},
+        {48, "letters: x\ntitle: X\n  +   | a\n      | b\n  -   | c\n  ;   |\n"},
+        {49, "letters: z\ntitle: Z\n  +   | a\n      | b\n  --- | c\n  ;   |\n"},
+        {52, "letters: P\ntitle: Philosophy\n"},
+    };
+    TempDir dir;
+    dir.WriteFile("cat.txt", ValidSource(blocks));
+    const ProgramRun check = RunTool(dir, {"check", "cat.txt"});
+    EXPECT_EQ(check.exit_code, 0) << check.err;
+    EXPECT_EQ(check.out, "");
+}
+
+TEST(CatalogueToolTest, CheckKeepsItsExitCodeForErrorsBesideWarnings) {
+    TempDir dir;
+    dir.WriteFile("cat.txt",
+                  ValidSource({{5, "letters: M\ntitle: Mac\n  +++ | a\n  + | b\n    | c\n  ; |\n"},
+                               {36, "  + | a\n    | b\n  ; |\n"}}));
+    const ProgramRun check = RunTool(dir, {"check", "cat.txt"});
+    EXPECT_EQ(check.exit_code, 1);
+    const std::vector<std::string> lines = Lines(check.out);
+    ASSERT_EQ(lines.size(), 2u) << check.out;
+    EXPECT_NE(lines[0].find("slot 5 (M): code \"+++\" is not a rung"), std::string::npos);
+    EXPECT_NE(lines[1].find("slot 36: a sign category shows exactly three values"),
+              std::string::npos);
+}
+
+// The sample is read as 3.12 reads it: one wrong code in it is found.
+TEST(CatalogueToolTest, SampleSourceHasNo312FindingUntilACodeIsWrong) {
+    TempDir dir;
+    std::string source = ReadPath(std::string(PUNDARVELL_SOURCE_DIR) + "/data/geek_in.txt");
+    const std::string perl_minus = "  -   | А чем он лучше awk и sed?";
+    const std::size_t at = source.find(perl_minus);
+    ASSERT_NE(at, std::string::npos);
+    source.replace(at, 3, "  ?");
+    dir.WriteFile("sample.txt", source);
+    const ProgramRun check = RunTool(dir, {"check", "sample.txt"});
+    EXPECT_EQ(check.exit_code, 0);
+    EXPECT_EQ(Lines(check.out),
+              std::vector<std::string>{
+                  "sample.txt:" + std::to_string(LineOf(source, perl_minus.substr(6))) +
+                  ": slot 6 (P): code \"?\" is not a rung of Perl in Geek Code 3.12"});
 }
 
 TEST(CatalogueToolTest, CheckReadsRecordFilesToo) {

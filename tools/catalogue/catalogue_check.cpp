@@ -1,6 +1,7 @@
 #include "catalogue_check.h"
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "catalogue_records.h"
@@ -8,6 +9,7 @@
 #include "driver/catalogue.h"
 #include "driver/interview.h"
 #include "driver/token_rules.h"
+#include "geek_code_ladders.h"
 
 namespace {
 
@@ -31,6 +33,10 @@ bool IsProfession(int n) {
 // The plain categories and 41 and 43 take entry 3 when nothing is ticked.
 bool TakesDefault(int n) {
     return IsAsked(n) && !IsSignCategory(n) && n != kMultiValueCategory;
+}
+// The multi-value token is " g" and codes, whatever the record's letters.
+bool WritesLetters(int n) {
+    return IsAsked(n) && n != kMultiValueCategory;
 }
 
 std::string Quote(std::string_view cp866_text) {
@@ -81,6 +87,45 @@ public:
               "top line: title and letters");
     }
 
+    // Each shown value's code read as 3.12 reads the token it gives.
+    void Ladder() {
+        const std::optional<LadderMatch> match = MatchLadder(record_.Abbrev.View(), kAbbrevMax);
+        if (!match || !WritesLetters(slot_.number)) {
+            return;
+        }
+        const GeekCodeLadder& ladder = match->ladder;
+        const std::string where = " of " + std::string(ladder.name) + " in Geek Code 3.12";
+        std::optional<int> above;
+        std::string above_code;
+        for (int i = 1; i <= ListedEntryCount(record_); ++i) {
+            const std::string_view code = record_.Code(i).View();
+            if (IsHiddenCode(code)) {
+                continue;
+            }
+            const bool carries = code.starts_with(match->carried);
+            const std::string_view rating = code.substr(carries ? match->carried.size() : 0);
+            const std::optional<int> height = carries ? ladder.Height(rating) : std::nullopt;
+            if (carries && !height && ladder.IsOtherForm(rating)) {
+                continue;
+            }
+            if (!height) {
+                const std::string hint =
+                    match->carried.empty()
+                        ? ""
+                        : " (each code carries its \"" + std::string(match->carried) + "\")";
+                Warn(EntryLine(i), "code " + Quote(code) + " is not a rung" + where + hint);
+                continue;
+            }
+            if (above && *height >= *above) {
+                Warn(EntryLine(i), "code " + Quote(code) + " is out of the order" + where +
+                                       ": it is listed below " + Quote(above_code) +
+                                       (*height == *above ? ", the same rung" : ", a lower rung"));
+            }
+            above = height;
+            above_code = code;
+        }
+    }
+
     void Profession() {
         Width(slot_.title.size() + slot_.letters.size(), kMaxProfessionLine,
               "profession line: title and letters");
@@ -88,7 +133,11 @@ public:
 
 private:
     void Report(int line, const std::string& message) {
-        findings_.push_back(Finding{slot_.number, line, message});
+        findings_.push_back(Finding{slot_.number, line, message, {}, false});
+    }
+
+    void Warn(int line, const std::string& message) {
+        findings_.push_back(Finding{slot_.number, line, message, slot_.letters, true});
     }
 
     int EntryLine(int i) const {
@@ -155,9 +204,12 @@ void SexVariants(const SourceCatalogue& catalogue, std::vector<Finding>& finding
     }
     for (const int variant : {SexCategory + 1, kLastSexVariant}) {
         if (!filled(variant)) {
-            findings.push_back(Finding{SexCategory, catalogue.slots[SexCategory - 1].line,
+            findings.push_back(Finding{SexCategory,
+                                       catalogue.slots[SexCategory - 1].line,
                                        "slot 47 is filled but slot " + std::to_string(variant) +
-                                           " is not: that sex's answer would show nothing"});
+                                           " is not: that sex's answer would show nothing",
+                                       {},
+                                       false});
         }
     }
 }
@@ -179,6 +231,7 @@ std::vector<Finding> CheckCatalogue(const SourceCatalogue& catalogue) {
         checker.FieldLimits();
         if (IsAsked(slot.number)) {
             checker.AskedCategory();
+            checker.Ladder();
         } else if (IsProfession(slot.number)) {
             checker.Profession();
         }

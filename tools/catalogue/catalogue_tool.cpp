@@ -10,6 +10,7 @@
 #include "catalogue_check.h"
 #include "catalogue_records.h"
 #include "catalogue_source.h"
+#include "console/cp866.h"
 #include "explain_command.h"
 #include "result_text.h"
 
@@ -34,7 +35,11 @@ void PrintFinding(std::ostream& out, const std::string& path, const Finding& fin
     if (finding.line != 0) {
         out << ":" << finding.line;
     }
-    out << ": slot " << finding.slot << ": " << finding.message << "\n";
+    out << ": slot " << finding.slot;
+    if (!finding.letters.empty()) {
+        out << " (" << cp866::ToUtf8(finding.letters) << ")";
+    }
+    out << ": " << finding.message << "\n";
 }
 
 SourceCatalogue ParseSourceFile(const std::string& path) {
@@ -59,12 +64,15 @@ int Dump(const std::string& path) {
     return kClean;
 }
 
+// Warnings are printed like errors but leave the exit code 0.
 int Check(const std::string& path) {
     const std::vector<Finding> findings = CheckCatalogue(ReadAnyCatalogue(path, std::cerr));
+    bool errors = false;
     for (const Finding& finding : findings) {
         PrintFinding(std::cout, path, finding);
+        errors = errors || !finding.warning;
     }
-    return findings.empty() ? kClean : kRefused;
+    return errors ? kRefused : kClean;
 }
 
 // A file without a "GC:" line is no result (an empty one is what a run
