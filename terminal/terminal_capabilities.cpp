@@ -6,6 +6,17 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace {
+
+// Whether terminfo gives the capability exactly as the writer sends it: an
+// entry may name another form, which the writer does not speak.
+bool HasString(const char* name, std::string_view ansi) {
+    const char* value = tigetstr(const_cast<char*>(name));
+    return value != nullptr && value != reinterpret_cast<const char*>(-1) && value == ansi;
+}
+
+}  // namespace
+
 TerminalCapabilities CapabilitiesFromTerminfo(int fd) {
     const char* term = std::getenv("TERM");
     int error = 0;
@@ -17,19 +28,27 @@ TerminalCapabilities CapabilitiesFromTerminfo(int fd) {
     // terminal of today shows.
     capabilities.colours = std::max(tigetnum(const_cast<char*>("colors")), 8);
     capabilities.erases_in_background = tigetflag(const_cast<char*>("bce")) > 0;
+    capabilities.erase_line = HasString("el", "\x1b[K");
+    capabilities.erase_characters = HasString("ech", "\x1b[%p1%dX");
+    capabilities.cursor_forward = HasString("cuf", "\x1b[%p1%dC");
     del_curterm(cur_term);
     return capabilities;
 }
 
 // Terminals that descend from the VT100 without xterm's additions have
 // eight colours; everything xterm-like today has sixteen at least, and the
-// terminals named here erase in the current background.
+// terminals named here erase in the current background and have the three
+// sequences. Every terminal of the VT100's line moves the cursor forward.
 TerminalCapabilities GuessCapabilities(std::string_view term) {
     const auto starts = [term](std::string_view prefix) { return term.starts_with(prefix); };
     TerminalCapabilities capabilities;
     const bool plain = term.empty() || starts("dumb") || starts("vt") || starts("ansi") ||
                        starts("linux") || starts("cons");
     capabilities.colours = plain ? 8 : 16;
-    capabilities.erases_in_background = starts("xterm") || starts("linux") || starts("rxvt");
+    const bool modern = starts("xterm") || starts("linux") || starts("rxvt");
+    capabilities.erases_in_background = modern;
+    capabilities.erase_line = modern;
+    capabilities.erase_characters = modern;
+    capabilities.cursor_forward = !term.empty() && !starts("dumb");
     return capabilities;
 }

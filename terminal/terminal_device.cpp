@@ -30,11 +30,12 @@ termios TerminalSettings() {
 }
 
 // No echo, no line editing, no signals from keys and no flow control, so
-// that Ctrl-C, Ctrl-S and Ctrl-Z arrive as bytes; output processing stays
-// as it was, as the writer never sends a line feed.
+// that Ctrl-C, Ctrl-S and Ctrl-Z arrive as bytes. A line feed goes out as
+// it is: the writer sends its own CR before it, which ONLCR would double.
 termios RawSettings(termios settings) {
     settings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
                                                ICRNL | IXON | IXOFF);
+    settings.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
     settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     settings.c_cc[VMIN] = 1;
     settings.c_cc[VTIME] = 0;
@@ -73,7 +74,6 @@ TerminalDevice::TerminalDevice()
     tcsetattr(kIn, TCSADRAIN, &raw);
     restored_ = false;
     try {
-        Send("\x1b[?7l");  // autowrap off: column 80 of row 25 must never scroll
         CheckSize();
     } catch (...) {
         Restore();
@@ -81,12 +81,18 @@ TerminalDevice::TerminalDevice()
     }
 }
 
+// While another key is already waiting, the screen it will change is not
+// drawn: a burst of keys costs one update, drawn when the keys run out or
+// before anything that takes time or makes a sound.
 void TerminalDevice::Show(const TextScreen& screen) {
     Service();
     last_screen_ = screen;
     has_screen_ = true;
     if (!too_small_) {
-        Draw(screen);
+        draw_pending_ = true;
+        if (!decoder_.HasKey()) {
+            DrawPending();
+        }
     }
 }
 
@@ -96,6 +102,7 @@ Key TerminalDevice::ReadKey() {
         if (decoder_.HasKey()) {
             return decoder_.PopKey();
         }
+        DrawPending();
         Await(std::nullopt);
     }
 }
@@ -108,6 +115,7 @@ void TerminalDevice::WaitMs(unsigned milliseconds) {
     const Clock start = now - wait_deadline_ < kBackToBack ? wait_deadline_ : now;
     const Clock deadline = start + static_cast<Clock>(milliseconds) * kNanosecondsPerMs;
     wait_deadline_ = deadline;
+    DrawPending();
     for (;;) {
         Service();
         if (decoder_.Holds(keys::kCtrlBreak)) {
@@ -126,6 +134,7 @@ void TerminalDevice::ToneOn(unsigned) {
 
 void TerminalDevice::Bell() {
     Service();
+    DrawPending();
     Send("\a");
 }
 
@@ -141,6 +150,13 @@ void TerminalDevice::Restore() {
         return;
     }
     restored_ = true;
+    if (draw_pending_ && !too_small_) {
+        try {
+            DrawPending();
+        } catch (const RuntimeFault&) {
+            // The terminal is gone: nothing more can be shown on it.
+        }
+    }
     std::array<char, 64> sequence;
     WriteAll(std::string_view(sequence.data(), RestoreSequence(shown_rows_, AtBottom(), sequence)));
     tcsetattr(kIn, TCSADRAIN, &saved_);  // no flush: typed keys stay for the shell
@@ -245,14 +261,30 @@ void TerminalDevice::ShowNotice(int columns, int rows) {
 }
 
 void TerminalDevice::Draw(const TextScreen& screen) {
+    draw_pending_ = false;
     Send(writer_.Render(screen));
     SetShownRows(writer_.LastUsedRow());
 }
 
+void TerminalDevice::DrawPending() {
+    if (draw_pending_) {
+        Draw(last_screen_);
+    }
+}
+
 // A failed write ends the run once; after that the terminal is gone, and
-// what the ending still shows is dropped.
+// what the ending still shows is dropped. The first bytes sent carry the
+// switch of autowrap off (column 80 of row 25 must never scroll), so that
+// the first frame is one write.
 void TerminalDevice::Send(std::string_view bytes) {
-    if (terminal_gone_) {
+    if (terminal_gone_ || bytes.empty()) {
+        return;
+    }
+    if (!autowrap_off_) {
+        autowrap_off_ = true;
+        std::string first = "\x1b[?7l";
+        first += bytes;
+        Send(first);
         return;
     }
     if (!WriteAll(bytes)) {

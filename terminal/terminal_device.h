@@ -62,6 +62,7 @@ private:
     void CheckSize();
     void ShowNotice(int columns, int rows);
     void Draw(const TextScreen& screen);
+    void DrawPending();
     void Send(std::string_view bytes);
     void SetShownRows(int rows);
 
@@ -72,6 +73,8 @@ private:
     std::optional<SignalWatch> signals_;
     TextScreen last_screen_;
     bool has_screen_ = false;
+    bool draw_pending_ = false;  // last_screen_ is not drawn yet
+    bool autowrap_off_ = false;  // the terminal has been sent ESC [ ? 7 l
     bool too_small_ = false;
     int terminal_rows_ = TextScreen::kRows;
     int shown_rows_ = -1;  // -1 until something is drawn

@@ -66,14 +66,7 @@ std::string ScreenWriter::Render(const TextScreen& screen) {
         cursor_visible_ = false;
     }
     for (int row = 1; row <= kRows; ++row) {
-        for (int column = 1; column <= kColumns; ++column) {
-            const Cell& wanted = screen.At(column, row);
-            if (LooksSame(Front(column, row), wanted)) {
-                continue;
-            }
-            MoveTo(out, column, row, screen);
-            DrawCell(out, wanted, column);
-        }
+        RenderRow(out, row, screen);
     }
     MoveTo(out, screen.ScreenColumn(), screen.ScreenRow(), screen);
     if (visible && cursor_visible_ != true) {
@@ -100,13 +93,131 @@ int ScreenWriter::LastUsedRow() const {
 // paints the screen's blank cells; elsewhere every cell is drawn.
 void ScreenWriter::ClearTerminal(std::string& out) {
     AppendPenReset(out, pen_);
-    out += "\x1b[H\x1b[2J";
+    out += "\x1b[2J";  // leaves the cursor where it was: the first move places it
     const Cell erased = capabilities_.erases_in_background ? Cell{} : Cell{' ', kUnknownLook};
     front_.fill(erased);
-    cursor_column_ = 1;
-    cursor_row_ = 1;
+    cursor_column_ = 0;
+    cursor_row_ = 0;
     cursor_visible_.reset();
     front_known_ = true;
+}
+
+// Where the terminal can erase, a row is drawn both ways, cell by cell and
+// with erases, and the shorter goes out; drawing a row changes nothing of the
+// front buffer outside it, so only the row and the pen and cursor are kept.
+void ScreenWriter::RenderRow(std::string& out, int row, const TextScreen& screen) {
+    if (!capabilities_.erases_in_background ||
+        !(capabilities_.erase_line || capabilities_.erase_characters)) {
+        DrawRow(out, row, screen, false);
+        return;
+    }
+    const RowState before = SaveRow(row);
+    std::string drawn;
+    DrawRow(drawn, row, screen, false);
+    const RowState after_drawing = SaveRow(row);
+    RestoreRow(row, before);
+    std::string erased;
+    DrawRow(erased, row, screen, true);
+    if (drawn.size() <= erased.size()) {
+        RestoreRow(row, after_drawing);
+        out += drawn;
+    } else {
+        out += erased;
+    }
+}
+
+void ScreenWriter::DrawRow(std::string& out, int row, const TextScreen& screen, bool erase) {
+    for (int column = 1; column <= kColumns;) {
+        const Cell& wanted = screen.At(column, row);
+        if (LooksSame(Front(column, row), wanted)) {
+            ++column;
+            continue;
+        }
+        if (erase) {
+            if (const int after = Erase(out, column, row, screen); after > column) {
+                column = after;
+                continue;
+            }
+        }
+        MoveTo(out, column, row, screen);
+        DrawCell(out, wanted, column);
+        ++column;
+    }
+}
+
+// Blanks in one background from a changed cell on: erased to the row's end
+// (EL) when they reach it, else up to the last changed one (ECH), where the
+// sequence is shorter than the blanks it spares. The cursor stays. Returns
+// the column after the erased cells, or the given one when nothing was erased.
+int ScreenWriter::Erase(std::string& out, int column, int row, const TextScreen& screen) {
+    const Cell& first = screen.At(column, row);
+    if (!IsBlank(first)) {
+        return column;
+    }
+    const auto same_blank = [&](int at) {
+        const Cell& cell = screen.At(at, row);
+        return IsBlank(cell) && cell.Background() == first.Background();
+    };
+    int end = column;
+    while (end < kColumns && same_blank(end + 1)) {
+        ++end;
+    }
+    // tmux counts cells erased past a row's last written character as
+    // unused and reads them back (capture-pane) in its default colours: a
+    // coloured erase is made only ahead of a glyph on the row.
+    if (first.Background() != 0 && !GlyphAfter(end, row, screen)) {
+        return column;
+    }
+    int last = end;
+    while (LooksSame(Front(last, row), screen.At(last, row))) {
+        --last;  // stops at `column`, which differs
+    }
+    const int changed = last - column + 1;
+    std::string sequence;
+    int count = changed;
+    if (end == kColumns && capabilities_.erase_line) {
+        sequence = "\x1b[K";
+        count = kColumns - column + 1;
+    } else if (capabilities_.erase_characters) {
+        sequence = Sequence(changed, 'X');
+    }
+    if (sequence.empty() || sequence.size() >= static_cast<std::size_t>(changed)) {
+        return column;
+    }
+    MoveTo(out, column, row, screen);
+    AppendPenChange(out, pen_, -1, first.Background(), capabilities_.colours);
+    out += sequence;
+    const Cell erased{' ', static_cast<std::uint8_t>(first.Background() << 4 | 7)};
+    for (int at = column; at < column + count; ++at) {
+        Front(at, row) = erased;
+    }
+    return column + count;
+}
+
+bool ScreenWriter::GlyphAfter(int column, int row, const TextScreen& screen) {
+    for (int at = column + 1; at <= kColumns; ++at) {
+        if (!IsBlank(screen.At(at, row))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ScreenWriter::RowState ScreenWriter::SaveRow(int row) const {
+    RowState state{pen_, cursor_column_, cursor_row_, {}};
+    for (int column = 1; column <= kColumns; ++column) {
+        state.cells[static_cast<std::size_t>(column - 1)] = Front(column, row);
+    }
+    return state;
+}
+
+void ScreenWriter::RestoreRow(int row, const RowState& state) {
+    pen_ = state.pen;
+    cursor_column_ = state.cursor_column;
+    cursor_row_ = state.cursor_row;
+    for (int column = 1; column <= kColumns; ++column) {
+        Front(column, row) = state.cells[static_cast<std::size_t>(column - 1)];
+    }
 }
 
 void ScreenWriter::DrawCell(std::string& out, const Cell& cell, int column) {
@@ -131,7 +242,9 @@ void ScreenWriter::MoveTo(std::string& out, int column, int row, const TextScree
     // adds a CR to a LF itself; the terminal has at least 25 rows, so this
     // line feed never scrolls.
     if (cursor_row_ != 0 && row == cursor_row_ + 1) {
-        KeepShorter(best, std::string("\r\n").append(RightMove(1, column, row, screen)));
+        if (const auto right = RightMove(1, column, row, screen)) {
+            KeepShorter(best, "\r\n" + *right);
+        }
     }
     out += best;
     cursor_column_ = column;
@@ -141,35 +254,43 @@ void ScreenWriter::MoveTo(std::string& out, int column, int row, const TextScree
 // The moves along a row from the cursor's column (if known) to the given one.
 std::string ScreenWriter::HorizontalMove(int column, int row, const TextScreen& screen) const {
     std::string best = Sequence(column, 'G');
-    KeepShorter(best, std::string("\r").append(RightMove(1, column, row, screen)));
+    if (const auto right = RightMove(1, column, row, screen)) {
+        KeepShorter(best, "\r" + *right);
+    }
     if (cursor_column_ == 0) {
         return best;
     }
     if (column < cursor_column_) {
         KeepShorter(best, std::string(static_cast<std::size_t>(cursor_column_ - column), '\b'));
         KeepShorter(best, Sequence(cursor_column_ - column, 'D'));
-    } else {
-        KeepShorter(best, RightMove(cursor_column_, column, row, screen));
+    } else if (const auto right = RightMove(cursor_column_, column, row, screen)) {
+        KeepShorter(best, *right);
     }
     return best;
 }
 
-// Right from one column to another: a relative move, or writing the cells
-// in between again when they need no change of rendition and cost less.
-std::string ScreenWriter::RightMove(int from, int to, int row, const TextScreen& screen) const {
+// Right from one column to another: a relative move (where the terminal has
+// it), or writing the cells in between again when they need no change of
+// rendition and cost less; none when neither can be done.
+std::optional<std::string> ScreenWriter::RightMove(int from, int to, int row,
+                                                   const TextScreen& screen) const {
     if (from == to) {
-        return {};
+        return std::string{};
     }
-    std::string move = Sequence(to - from, 'C');
+    std::optional<std::string> move;
+    if (capabilities_.cursor_forward) {
+        move = Sequence(to - from, 'C');
+    }
     std::string rewrite;
-    for (int column = from; column < to && rewrite.size() < move.size(); ++column) {
+    for (int column = from; column < to; ++column) {
         const Cell& cell = screen.At(column, row);
-        if (!LooksSame(Front(column, row), cell) || !PenDraws(cell)) {
+        if ((move && rewrite.size() >= move->size()) || !LooksSame(Front(column, row), cell) ||
+            !PenDraws(cell)) {
             return move;
         }
         rewrite += glyphs_[cell.character];
     }
-    return rewrite.size() < move.size() ? rewrite : move;
+    return move && move->size() <= rewrite.size() ? move : rewrite;
 }
 
 bool ScreenWriter::LooksSame(const Cell& shown, const Cell& wanted) const {

@@ -43,11 +43,25 @@ private:
     const Cell& Front(int column, int row) const {
         return front_[(row - 1) * kColumns + (column - 1)];
     }
+    // What drawing a row changes: the pen, the cursor and the row's cells.
+    struct RowState {
+        Pen pen;
+        int cursor_column;
+        int cursor_row;
+        std::array<Cell, kColumns> cells;
+    };
+
     void ClearTerminal(std::string& out);
+    void RenderRow(std::string& out, int row, const TextScreen& screen);
+    void DrawRow(std::string& out, int row, const TextScreen& screen, bool erase);
+    int Erase(std::string& out, int column, int row, const TextScreen& screen);
+    static bool GlyphAfter(int column, int row, const TextScreen& screen);
+    RowState SaveRow(int row) const;
+    void RestoreRow(int row, const RowState& state);
     void DrawCell(std::string& out, const Cell& cell, int column);
     void MoveTo(std::string& out, int column, int row, const TextScreen& screen);
     std::string HorizontalMove(int column, int row, const TextScreen& screen) const;
-    std::string RightMove(int from, int to, int row, const TextScreen& screen) const;
+    std::optional<std::string> RightMove(int from, int to, int row, const TextScreen& screen) const;
     bool LooksSame(const Cell& shown, const Cell& wanted) const;
     bool PenDraws(const Cell& cell) const;
 

@@ -7,6 +7,13 @@ struct TerminalCapabilities {
     // 16 or more: bright foregrounds as SGR 90-97; fewer: as bold 30-37.
     int colours = 16;
     // Erasing fills with the current background (terminfo's "bce"), so one
-    // clear in black paints the whole screen's background.
+    // clear in black paints the whole screen's background, and an erase of
+    // part of a row paints it in the background of the moment.
     bool erases_in_background = true;
+    // The terminal has ESC [ K (terminfo's "el"), ESC [ n X ("ech") and
+    // ESC [ n C ("cuf") in their ANSI forms. The writer erases with the first
+    // two only where erasing also paints the background.
+    bool erase_line = true;
+    bool erase_characters = true;
+    bool cursor_forward = true;
 };

@@ -65,7 +65,7 @@ std::string ForeignControl(const std::string& output) {
                 ++end;
             }
             if (output.compare(i, 2, "\x1b[") != 0 || end >= output.size() ||
-                std::string_view("mHABCDGJhl").find(output[end]) == std::string_view::npos) {
+                std::string_view("mHABCDGJKXhl").find(output[end]) == std::string_view::npos) {
                 return "at byte " + std::to_string(i) + ": " + output.substr(i + 1, 12);
             }
             i = end;

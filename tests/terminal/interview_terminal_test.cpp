@@ -1,6 +1,6 @@
 // A run of the real binary over the sample catalogue in tmux, held cell by
-// cell against the program's own screen at each checkpoint, under a
-// terminal of 256 colours and one of eight (bright shown as bold).
+// cell against the program's own screen at each checkpoint, under terminals
+// of 256 colours and of eight (bright shown as bold).
 
 #include <gtest/gtest.h>
 
@@ -70,16 +70,21 @@ TEST_P(SampleRunInTerminal, ShowsTheProgramsOwnScreenAtEveryCheckpoint) {
             EXPECT_EQ(shown.At(2, 9).foreground, 9) << "a modifier's tick is light blue";
             // Bright colours as SGR 90-97 where the terminal has 16, as bold where it has 8.
             const std::string raw = pane.Session().CaptureCells();
-            const bool eight = std::string(GetParam()) == "screen";
+            const bool eight = std::string(GetParam()) != "xterm-256color";
             EXPECT_EQ(raw.find("\x1b[1m") != std::string::npos, eight);
             EXPECT_EQ(raw.find("\x1b[9") != std::string::npos, !eight);
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Terms, SampleRunInTerminal, ::testing::Values("xterm-256color", "screen"),
+// 256 colours; eight with bold for bright, where the writer erases (xterm,
+// linux) and where it may not, lacking background erase (screen).
+INSTANTIATE_TEST_SUITE_P(Terms, SampleRunInTerminal,
+                         ::testing::Values("xterm-256color", "xterm", "linux", "screen"),
                          [](const auto& info) {
-                             return std::string(info.param).substr(0, info.param[0] == 'x' ? 5 : 6);
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
                          });
 
 }  // namespace

@@ -154,7 +154,14 @@ private:
                 break;
             case 'J':
                 EXPECT_EQ(n[0], 2);
-                cells_.fill(Cell{U' ', foreground_, erases_in_background_ ? background_ : -1});
+                cells_.fill(Erased());
+                break;
+            case 'K':
+                EXPECT_EQ(n[0], 0) << "only the erase to the row's end";
+                EraseFrom(column_, 80);
+                break;
+            case 'X':
+                EraseFrom(column_, std::min(column_ + count - 1, 80));
                 break;
             case 'm':
                 for (const int code : n) {
@@ -163,6 +170,18 @@ private:
                 break;
             default:
                 ADD_FAILURE() << "unknown CSI " << parameters << final;
+        }
+    }
+
+    // An erased cell is blank in the background of the moment where the
+    // terminal erases in it, else in the terminal's default.
+    Cell Erased() const {
+        return Cell{U' ', foreground_, erases_in_background_ ? background_ : -1};
+    }
+
+    void EraseFrom(int first, int last) {
+        for (int column = first; column <= last; ++column) {
+            cells_[Index(column, row_)] = Erased();
         }
     }
 
@@ -327,13 +346,89 @@ TEST(ScreenWriter, EightColoursShowBrightAsBold) {
 
 TEST(ScreenWriter, FirstFrameClearsAndWithoutBackgroundEraseDrawsEveryCell) {
     TextScreen screen;
+    screen.MoveCursor(10, 5);
     screen.Write("Pundarvell");
     Terminal with_erase({16, true});
-    const std::string small = with_erase.Show(screen);
-    EXPECT_EQ(small.substr(0, 17), "\x1b[0;37;40m\x1b[H\x1b[2J");
-    EXPECT_LT(small.size(), 40u);
+    EXPECT_EQ(with_erase.Show(screen), "\x1b[0;37;40m\x1b[2J\x1b[5;10HPundarvell\x1b[?25h")
+        << "the clear leaves the cursor alone, so the first move is the only one";
     Terminal without_erase({16, false});
     EXPECT_GT(without_erase.Show(screen).size(), 2000u);
+}
+
+constexpr TerminalCapabilities kEverything{};
+constexpr TerminalCapabilities kNoEraseSequences{.erase_line = false, .erase_characters = false};
+constexpr TerminalCapabilities kNoBackgroundErase{.erases_in_background = false};
+constexpr TerminalCapabilities kNoCursorForward{.cursor_forward = false};
+
+struct CapabilityCase {
+    const char* name;
+    TerminalCapabilities capabilities;
+    std::function<void(TextScreen&)> before;
+    std::function<void(TextScreen&)> change;
+    std::string expected;
+};
+
+void FortyLetters(TextScreen& screen) {
+    screen.Write(std::string(40, 'x'));
+}
+
+void ClearRow(TextScreen& screen) {
+    screen.ClearWindow();
+}
+
+void BlueWindow(TextScreen& screen) {
+    screen.SetBackground(1);
+    screen.Write(std::string(30, 'x'));
+}
+
+void BlueBlanks(TextScreen& screen) {
+    screen.MoveCursor(1, 1);
+    screen.Write(std::string(20, ' '));
+}
+
+void BlueBlanksToTheEnd(TextScreen& screen) {
+    screen.MoveCursor(1, 1);
+    screen.Write(std::string(30, ' '));
+    screen.MoveCursor(1, 1);
+}
+
+void CursorAt70(TextScreen& screen) {
+    screen.MoveCursor(70, 1);
+}
+
+void YAt75(TextScreen& screen) {
+    screen.MoveCursor(75, 1);
+    screen.Write("Y");
+    screen.MoveCursor(76, 1);
+}
+
+// EL and ECH only where the terminal has them and erases in the current
+// background; CUF only where it has it; else the bytes of before.
+TEST(ScreenWriter, ErasesAndSkipsOnlyWithTheirCapabilities) {
+    const std::string forty_blanks = "\r" + std::string(40, ' ') + "\r";
+    const std::string twenty_blanks = "\r" + std::string(20, ' ');
+    const CapabilityCase cases[] = {
+        {"a cleared row is one EL", kEverything, FortyLetters, ClearRow, "\r\x1b[K"},
+        {"no EL in terminfo", kNoEraseSequences, FortyLetters, ClearRow, forty_blanks},
+        {"no background erase", kNoBackgroundErase, FortyLetters, ClearRow, forty_blanks},
+        {"blanks inside a window are one ECH", kEverything, BlueWindow, BlueBlanks,
+         "\r\x1b[20X\x1b[21G"},
+        {"no ECH in terminfo", kNoEraseSequences, BlueWindow, BlueBlanks, twenty_blanks},
+        {"coloured blanks with no glyph after them are written", kEverything, BlueWindow,
+         BlueBlanksToTheEnd, "\r" + std::string(30, ' ') + "\r"},
+        {"a short skip forward", kEverything, CursorAt70, YAt75, "\x1b[5CY"},
+        {"no CUF in terminfo", kNoCursorForward, CursorAt70, YAt75, "\x1b[75GY"},
+    };
+    for (const CapabilityCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextScreen screen;
+        c.before(screen);
+        Terminal terminal(c.capabilities);
+        terminal.Show(screen);
+        c.change(screen);
+        EXPECT_EQ(terminal.Show(screen), c.expected);
+        EXPECT_EQ(terminal.Show(screen), "") << "a repeated show sends nothing";
+    }
 }
 
 TEST(ScreenWriter, InvalidateRedrawsEverything) {
@@ -373,11 +468,13 @@ TEST(ScreenWriter, LastUsedRowCountsGlyphsAndBackgrounds) {
     EXPECT_EQ(terminal.writer.LastUsedRow(), 9);
 }
 
-// Random writes in random colours and places, shown one after another: the
-// terminal must always end up showing the screen.
+// Random writes and cleared windows in random colours and places, shown one
+// after another: the terminal must always end up showing the screen.
 TEST(ScreenWriter, AnySequenceOfScreensIsMirrored) {
     for (const TerminalCapabilities capabilities :
-         {TerminalCapabilities{16, true}, TerminalCapabilities{8, false}}) {
+         {kEverything, TerminalCapabilities{.colours = 8, .erases_in_background = false},
+          kNoEraseSequences, kNoCursorForward,
+          TerminalCapabilities{.colours = 8, .erase_line = false}}) {
         std::mt19937 random(866);
         TextScreen screen;
         Terminal terminal(capabilities);
@@ -392,6 +489,15 @@ TEST(ScreenWriter, AnySequenceOfScreensIsMirrored) {
                     c = static_cast<char>(random() % 3 == 0 ? ' ' : random() % 256);
                 }
                 screen.Write(text);
+            }
+            if (random() % 8 == 0) {
+                const int left = static_cast<int>(random() % 80) + 1;
+                const int top = static_cast<int>(random() % 25) + 1;
+                screen.SetWindow(left, top, left + static_cast<int>(random() % (81 - left)),
+                                 top + static_cast<int>(random() % (26 - top)));
+                screen.SetBackground(static_cast<int>(random() % 8));
+                screen.ClearWindow();
+                screen.SetWindow(1, 1, 80, 25);
             }
             screen.SetCursorShape({6, 7, random() % 4 == 0});
             terminal.Show(screen);
