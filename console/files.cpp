@@ -32,8 +32,31 @@ int RecordFile::Open(std::string_view cp866_name) {
     return file_.Open(cp866_name, FileHandle::Mode::kReadRegular);
 }
 
+void RecordFile::ReadAhead(std::size_t records) {
+    RequireOpen(file_, "Read", name_);
+    std::string bytes(records * record_size_, '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const long long got = file_.Read(bytes.data() + filled, bytes.size() - filled);
+        if (got < 0) {
+            Fail(kReadError, "Read", name_);
+        }
+        if (got == 0) {
+            ahead_to_end_ = true;
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    ahead_ = ahead_.substr(ahead_used_) + bytes;
+    ahead_used_ = 0;
+}
+
 bool RecordFile::AtEnd() {
     RequireOpen(file_, "Eof", name_);
+    if (Ahead() > 0 || ahead_to_end_) {
+        return Ahead() == 0;
+    }
     bool failed = false;
     const bool at_end = file_.AtEnd(failed);
     if (failed) {
@@ -44,10 +67,13 @@ bool RecordFile::AtEnd() {
 
 std::string RecordFile::Read() {
     RequireOpen(file_, "Read", name_);
-    std::string record(record_size_, '\0');
-    std::size_t filled = 0;
+    std::string record = ahead_.substr(ahead_used_, record_size_);
+    ahead_used_ += record.size();
+    std::size_t filled = record.size();
+    record.resize(record_size_);
     while (filled < record_size_) {
-        const long long got = file_.Read(record.data() + filled, record_size_ - filled);
+        const long long got =
+            ahead_to_end_ ? 0 : file_.Read(record.data() + filled, record_size_ - filled);
         if (got <= 0) {
             Fail(kReadError, "Read", name_);
         }

@@ -18,6 +18,10 @@ public:
 
     // Opens an existing regular file for reading; 0 or a DOS error number.
     int Open(std::string_view cp866_name);
+    // Reads up to the next `records` records in one go, so that the reads
+    // and end tests that follow need the system no more; a failure is
+    // runtime error 100.
+    void ReadAhead(std::size_t records);
     // Byte position at or past the file's size.
     bool AtEnd();
     // Reads the next record; a short one is runtime error 100.
@@ -25,9 +29,14 @@ public:
     void Close();
 
 private:
+    std::size_t Ahead() const { return ahead_.size() - ahead_used_; }
+
     std::size_t record_size_;
     FileHandle file_;
     std::string name_;
+    std::string ahead_;           // bytes read ahead
+    std::size_t ahead_used_ = 0;  // of which handed out
+    bool ahead_to_end_ = false;   // the read ahead met the file's end
 };
 
 class TextFile {

@@ -65,5 +65,5 @@ int ListedEntryCount(const CategoryRecord& record);
 
 // Fills slots from 1 upward while the file's position is below its size and
 // sets their pending flags. A short last record is runtime error 100.
-// Records beyond slot 80 are read (and so meet the same test) but ignored.
+// Records beyond slot 80 are not read at all.
 void LoadCatalogue(RecordFile& file, Catalogue& catalogue);

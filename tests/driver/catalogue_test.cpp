@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -114,11 +116,39 @@ TEST_F(LoadCatalogueTest, RecordsBeyondEightyAreIgnored) {
     ExpectSameRecord(catalogue_[kSlotCount + 1], CategoryRecord{});
 }
 
-TEST_F(LoadCatalogueTest, ShortRecordBeyondEightyIsStillReadError) {
-    dir_.WriteFile("geek_in.dat", Records(1, kSlotCount) + "short");
-    ASSERT_EQ(file_.Open("geek_in.dat"), 0);
-    EXPECT_THROW(LoadCatalogue(file_, catalogue_), RuntimeFault);
-    EXPECT_EQ(PendingSlots(), Range(1, kSlotCount));
+// Nothing behind slot 80 is read: neither a short record there nor a file
+// of 10 GB (sparse, so the test writes nothing) changes the load or its time.
+TEST_F(LoadCatalogueTest, NothingBeyondEightyIsRead) {
+    for (const std::uintmax_t size : {std::uintmax_t{0}, std::uintmax_t{10} << 30}) {
+        SCOPED_TRACE(size);
+        dir_.WriteFile("geek_in.dat", Records(1, kSlotCount) + "short");
+        if (size > 0) {
+            std::filesystem::resize_file(dir_.Path() / "geek_in.dat", size);
+        }
+        RecordFile file(kRecordSize);
+        ASSERT_EQ(file.Open("geek_in.dat"), 0);
+        Catalogue catalogue;
+        LoadCatalogue(file, catalogue);
+        EXPECT_TRUE(catalogue.Pending(kSlotCount));
+        ExpectSameRecord(catalogue[kSlotCount], Numbered(kSlotCount));
+    }
+}
+
+// Records read ahead are handed out one by one with the same end test as
+// records read from the file, across the end of what was read ahead.
+TEST(RecordFileTest, ReadAheadServesTheSameRecords) {
+    TempDir dir;
+    dir.WriteFile("records", "aaabbbcccdd");
+    RecordFile file(3);
+    ASSERT_EQ(file.Open("records"), 0);
+    file.ReadAhead(2);
+    std::string read;
+    while (!file.AtEnd() && read.size() < 9) {
+        read += file.Read();
+    }
+    EXPECT_EQ(read, "aaabbbccc");
+    EXPECT_FALSE(file.AtEnd());
+    EXPECT_THROW(file.Read(), RuntimeFault) << "the short last record";
 }
 
 TEST(RecordLayoutTest, FieldsStandAtTheirOffsets) {
