@@ -118,11 +118,6 @@ Key KeyDecoder::PopKey() {
     return key;
 }
 
-bool KeyDecoder::Holds(std::uint8_t code) const {
-    return std::any_of(keys_.begin(), keys_.end(),
-                       [code](const Key& key) { return key.code == code; });
-}
-
 void KeyDecoder::Byte(std::uint8_t byte) {
     switch (state_) {
         case State::kGround:

@@ -34,8 +34,6 @@ public:
 
     bool HasKey() const { return !keys_.empty(); }
     Key PopKey();
-    // Whether a key with this character code waits (for Ctrl-Break during waits).
-    bool Holds(std::uint8_t code) const;
 
 private:
     enum class State {

@@ -12,6 +12,7 @@
 
 #include "console/endings.h"
 #include "console/key_codes.h"
+#include "console/size_notice.h"
 #include "terminal/terminal_capabilities.h"
 
 namespace {
@@ -90,7 +91,7 @@ void TerminalDevice::Show(const TextScreen& screen) {
     has_screen_ = true;
     if (!too_small_) {
         draw_pending_ = true;
-        if (!decoder_.HasKey()) {
+        if (keys_.Empty()) {
             DrawPending();
         }
     }
@@ -99,8 +100,8 @@ void TerminalDevice::Show(const TextScreen& screen) {
 Key TerminalDevice::ReadKey() {
     for (;;) {
         Service();
-        if (decoder_.HasKey()) {
-            return decoder_.PopKey();
+        if (!keys_.Empty()) {
+            return keys_.Pop();
         }
         DrawPending();
         Await(std::nullopt);
@@ -118,7 +119,7 @@ void TerminalDevice::WaitMs(unsigned milliseconds) {
     DrawPending();
     for (;;) {
         Service();
-        if (decoder_.Holds(keys::kCtrlBreak)) {
+        if (keys_.Holds(keys::kCtrlBreak)) {
             throw BreakRequested{};
         }
         if (Now() >= deadline) {
@@ -207,6 +208,16 @@ void TerminalDevice::Await(std::optional<Clock> deadline) {
     if (decoder_.Unfinished() && Now() >= SilenceEnd()) {
         decoder_.Silence();
     }
+    TakeKeys();
+}
+
+void TerminalDevice::TakeKeys() {
+    while (decoder_.HasKey()) {
+        const Key key = decoder_.PopKey();
+        if (!too_small_ || key.code == keys::kCtrlBreak) {
+            keys_.Push(key);
+        }
+    }
 }
 
 bool TerminalDevice::AtBottom() const {
@@ -250,14 +261,14 @@ void TerminalDevice::CheckSize() {
 }
 
 void TerminalDevice::ShowNotice(int columns, int rows) {
-    const std::string notice =
-        "\x1b[0m\x1b[H\x1b[2J\x1b[?25h"
-        "Pundarvell needs\r\n"
-        "an 80x25 terminal,\r\n"
-        "this one is " +
-        std::to_string(columns) + "x" + std::to_string(rows) + ".";
+    const std::vector<std::string> lines = SizeNoticeLines(columns, rows);
+    std::string notice = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        notice += i == 0 ? "" : "\r\n";
+        notice += charset_.PlainText(lines[i]);
+    }
     Send(notice);
-    SetShownRows(3);
+    SetShownRows(static_cast<int>(lines.size()));
 }
 
 void TerminalDevice::Draw(const TextScreen& screen) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/device.h"
+#include "console/key_buffer.h"
 #include "console/text_screen.h"
 #include "terminal/key_decoder.h"
 #include "terminal/terminal_charset.h"
@@ -36,7 +37,8 @@ public:
     // A Ctrl-C comes back as the key 3; the Console makes it a break.
     Key ReadKey() override;
     // Keeps to the time by the monotonic clock; keys typed meanwhile are
-    // kept, except that a Ctrl-C throws BreakRequested at once.
+    // kept (up to the key buffer's bound), except that a Ctrl-C throws
+    // BreakRequested at once.
     void WaitMs(unsigned milliseconds) override;
     // The tone is the terminal's bell, once.
     void ToneOn(unsigned hertz) override;
@@ -59,6 +61,10 @@ private:
     // Whether the last row in use is the terminal's bottom row.
     bool AtBottom() const;
     void ReadInput();
+    // Moves what the decoder made of the input into the key buffer. While
+    // the size notice stands the screen cannot be seen, so keys typed then
+    // are dropped, all but Ctrl-C.
+    void TakeKeys();
     void CheckSize();
     void ShowNotice(int columns, int rows);
     void Draw(const TextScreen& screen);
@@ -70,6 +76,7 @@ private:
     TerminalCharset charset_;
     ScreenWriter writer_;
     KeyDecoder decoder_;
+    KeyBuffer keys_;
     std::optional<SignalWatch> signals_;
     TextScreen last_screen_;
     bool has_screen_ = false;

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "own_run.h"
+#include "paced_keys.h"
 #include "program_in_pane.h"
 #include "sample_run.h"
 #include "screen_capture.h"
 #include "support/screen_text.h"
-#include "tmux_keys.h"
 
 namespace {
 
@@ -116,7 +116,8 @@ TEST_P(RunEnding, HandsTheTerminalBackAndLeavesTheLastScreen) {
     if (!ending.keys.Keys().empty() || ending.signal_number != 0) {
         ASSERT_TRUE(pane.WaitForNamePrompt()) << session.Capture();
     }
-    SendScript(session, ending.keys);
+    ASSERT_EQ(
+        SendPaced(session, ending.keys, 0, ending.keys.Keys().size(), catalogue, words, today), "");
     if (ending.signal_number != 0) {
         ASSERT_EQ(WaitForScreen(session, RunOwn(catalogue, ending.keys, words, today).screen), "");
         ASSERT_EQ(kill(pane.Pid(), ending.signal_number), 0);

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "own_run.h"
+#include "paced_keys.h"
 #include "program_in_pane.h"
 #include "sample_run.h"
 #include "screen_capture.h"
-#include "tmux_keys.h"
 
 namespace {
 
@@ -46,7 +46,9 @@ TEST_P(SampleRunInTerminal, ShowsTheProgramsOwnScreenAtEveryCheckpoint) {
     std::size_t sent = 0;
     for (const Checkpoint& checkpoint : run.checkpoints) {
         SCOPED_TRACE(checkpoint.name);
-        SendScript(pane.Session(), run.keys, sent, checkpoint.keys);
+        ASSERT_EQ(SendPaced(pane.Session(), run.keys, sent, checkpoint.keys, catalogue,
+                            {"-s", "-h"}, today),
+                  "");
         sent = checkpoint.keys;
         const OwnRun own =
             RunOwn(catalogue, FirstKeys(run.keys, checkpoint.keys), {"-s", "-h"}, today);

@@ -149,11 +149,4 @@ TEST(KeyDecoder, SingleByteCharsetUsesItsTable) {
     Check({"KOI8-R Ж and an unmapped byte", {"\xf6\xa0z"}, {Ch(0x86), Ch('z')}}, &koi8);
 }
 
-TEST(KeyDecoder, HoldsFindsAWaitingCtrlC) {
-    KeyDecoder decoder;
-    decoder.Feed("ab\x03");
-    EXPECT_TRUE(decoder.Holds(3));
-    EXPECT_FALSE(decoder.Holds(27));
-}
-
 }  // namespace

@@ -1,6 +1,6 @@
 // Resizing the pane while the program runs: a pane smaller than 80x25
-// shows the size notice, keys typed meanwhile are kept, and enlarging it
-// brings back exactly the program's screen.
+// shows the size notice, keys typed meanwhile are dropped (but Ctrl-C), and
+// enlarging it brings back exactly the program's screen.
 
 #include <gtest/gtest.h>
 
@@ -30,30 +30,64 @@ protected:
     TempDir dir_;
 };
 
-std::string Notice(const Size& size) {
-    return "this one is " + std::to_string(size.columns) + "x" + std::to_string(size.rows) + ".";
+// The pane's size as the notice names it, and its words on how to leave.
+void WaitForNotice(const TmuxSession& session, const Size& size) {
+    const std::string named = std::to_string(size.columns) + "x" + std::to_string(size.rows) + ".";
+    ASSERT_TRUE(session.WaitFor(named)) << session.Capture();
+    const std::string shown = session.Capture();
+    EXPECT_NE(shown.find("Ctrl-C"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Пpедставьтесь"), std::string::npos) << shown;
 }
 
-TEST_F(Resize, KeysTypedWhileTooSmallArriveAndTheScreenComesBack) {
+TEST_F(Resize, KeysTypedWhileTooSmallAreDroppedAndTheScreenComesBack) {
     const ProgramInPane pane(dir_);
     const TmuxSession& session = pane.Session();
     ASSERT_TRUE(pane.WaitForNamePrompt()) << session.Capture();
-    const Size sizes[] = {{80, 24}, {79, 25}, {40, 10}};
-    const char* letters[] = {"Я", "н", "!"};
-    KeyScript typed;
-    for (std::size_t i = 0; i < std::size(sizes); ++i) {
-        session.Resize(sizes[i].columns, sizes[i].rows);
-        ASSERT_TRUE(session.WaitFor(Notice(sizes[i]))) << session.Capture();
-        EXPECT_EQ(session.Capture().find("Пpедставьтесь"), std::string::npos) << session.Capture();
-        const std::size_t before = typed.Keys().size();
-        typed.Type(letters[i]);
-        SendScript(session, typed, before);
+    for (const Size& size : {Size{80, 24}, Size{79, 25}, Size{40, 10}}) {
+        session.Resize(size.columns, size.rows);
+        WaitForNotice(session, size);
+        session.Type("Ян!");
     }
     session.Resize(80, 25);
-    const TextScreen own = RunOwn(SampleCatalogue(), typed).screen;
-    EXPECT_EQ(WaitForScreen(session, own), "");
+    ASSERT_EQ(WaitForScreen(session, RunOwn(SampleCatalogue(), {}).screen), "");
+    // A key typed now comes first: nothing typed behind the notice waits.
+    const KeyScript after = KeyScript().Type("Я");
+    SendScript(session, after);
+    EXPECT_EQ(WaitForScreen(session, RunOwn(SampleCatalogue(), after).screen), "");
     session.Resize(100, 30);  // larger: the screen stays at the top left
-    EXPECT_EQ(WaitForScreen(session, own), "");
+    EXPECT_EQ(WaitForScreen(session, RunOwn(SampleCatalogue(), after).screen), "");
+}
+
+// In a list ESC would end the run and Down and Space tick a profession,
+// unseen; behind the notice they do nothing.
+TEST_F(Resize, EscapeAndArrowsBehindTheNoticeDoNothingOnceEnlarged) {
+    const ProgramInPane pane(dir_);
+    const TmuxSession& session = pane.Session();
+    ASSERT_TRUE(pane.WaitForNamePrompt()) << session.Capture();
+    const KeyScript to_professions = KeyScript().Enter(2);
+    SendScript(session, to_professions);
+    ASSERT_EQ(WaitForScreen(session, RunOwn(SampleCatalogue(), to_professions).screen), "");
+    session.Resize(80, 24);
+    WaitForNotice(session, {80, 24});
+    session.SendKeys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // a lone ESC by then
+    session.SendKeys("Down Space Down");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    session.Resize(80, 25);
+    const KeyScript after = KeyScript(to_professions).Space();
+    SendScript(session, after, to_professions.Keys().size());
+    EXPECT_EQ(WaitForScreen(session, RunOwn(SampleCatalogue(), after).screen), "");
+    EXPECT_FALSE(pane.WaitForExit(std::chrono::milliseconds(0)).has_value());
+}
+
+TEST_F(Resize, CtrlCBehindTheNoticeEndsTheRun) {
+    const ProgramInPane pane(dir_);
+    const TmuxSession& session = pane.Session();
+    ASSERT_TRUE(pane.WaitForNamePrompt()) << session.Capture();
+    session.Resize(80, 24);
+    WaitForNotice(session, {80, 24});
+    session.SendKeys("C-c");
+    EXPECT_EQ(pane.WaitForExit(), 255) << session.Capture();
 }
 
 // The greeting's typewriter and the pause's prompt go on while the notice
@@ -66,7 +100,7 @@ TEST_F(Resize, TypewriterGoesOnBehindTheNotice) {
     SendScript(session, keys);
     ASSERT_TRUE(session.WaitFor("Пpият")) << session.Capture();
     session.Resize(80, 24);
-    ASSERT_TRUE(session.WaitFor(Notice({80, 24}))) << session.Capture();
+    WaitForNotice(session, {80, 24});
     std::this_thread::sleep_for(std::chrono::seconds(1));
     session.Resize(80, 25);
     EXPECT_EQ(WaitForScreen(session, RunOwn(SampleCatalogue(), keys).screen), "");
