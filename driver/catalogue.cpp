@@ -29,10 +29,21 @@ static_assert(kTextsOffset == 112);
 static_assert(kTextSize == 71);
 static_assert(kTextsOffset + kEntryCount * kTextSize == kRecordSize);
 
+std::size_t LengthByte(std::string_view bytes, std::size_t offset) {
+    return static_cast<unsigned char>(bytes[offset]);
+}
+
+// A length above the field's maximum is no length a writer gave, so the room
+// behind it is fill: the text ends at the maximum, or at the first zero byte
+// before it, so that no fill byte reaches the screen or the result file.
 template <std::size_t N>
 void DecodeField(std::string_view bytes, std::size_t offset, DosString<N>& field) {
-    const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(bytes[offset]), N);
-    field.Assign(bytes.substr(offset + 1, length));
+    const std::size_t length = LengthByte(bytes, offset);
+    std::string_view text = bytes.substr(offset + 1, std::min(length, N));
+    if (length > N) {
+        text = text.substr(0, text.find('\0'));
+    }
+    field.Assign(text);
 }
 
 template <std::size_t N>
@@ -79,6 +90,25 @@ std::string EncodeRecord(const CategoryRecord& record) {
         EncodeField(record.ValueTexts[i], TextOffset(i), bytes);
     }
     return bytes;
+}
+
+std::vector<OverlongField> OverlongFields(std::string_view bytes) {
+    std::vector<OverlongField> found;
+    const auto note = [&](OverlongField::Kind kind, int entry, std::size_t offset,
+                          std::size_t maximum) {
+        if (offset < bytes.size() && LengthByte(bytes, offset) > maximum) {
+            found.push_back(OverlongField{kind, entry, LengthByte(bytes, offset), maximum});
+        }
+    };
+    note(OverlongField::Kind::kAbbrev, 0, kAbbrevOffset, kAbbrevMax);
+    note(OverlongField::Kind::kTitle, 0, kTitleOffset, kTitleMax);
+    for (std::size_t i = 0; i < kEntryCount; ++i) {
+        note(OverlongField::Kind::kCode, static_cast<int>(i) + 1, CodeOffset(i), kCodeMax);
+    }
+    for (std::size_t i = 0; i < kEntryCount; ++i) {
+        note(OverlongField::Kind::kText, static_cast<int>(i) + 1, TextOffset(i), kTextMax);
+    }
+    return found;
 }
 
 bool IsHiddenCode(std::string_view code) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/dos_string.h"
 #include "console/files.h"
@@ -35,8 +36,20 @@ struct CategoryRecord {
 };
 
 // Decodes one record from its 609 bytes, field by field. A length byte above
-// its field's maximum is cut to the maximum.
+// its field's maximum is cut to the maximum, and such a text also ends at
+// its first zero byte.
 CategoryRecord DecodeRecord(std::string_view bytes);
+
+// A field of a record whose length byte is above the field's maximum.
+struct OverlongField {
+    enum class Kind { kAbbrev, kTitle, kCode, kText };
+    Kind kind;
+    int entry;  // 1 to 7 for a code or a description, 0 otherwise
+    std::size_t length;
+    std::size_t maximum;
+};
+// Those fields of a record's bytes, in record order.
+std::vector<OverlongField> OverlongFields(std::string_view bytes);
 // The 609 bytes of a record; the room behind each text is zero.
 std::string EncodeRecord(const CategoryRecord& record);
 

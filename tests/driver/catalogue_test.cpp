@@ -193,6 +193,47 @@ TEST(RecordLayoutTest, LengthAboveTheFieldMaximumIsCut) {
     }
 }
 
+// Behind a length above the maximum the room is fill, so a zero byte in it
+// ends the text; behind a length within the maximum every byte is text.
+TEST(RecordLayoutTest, TextOfAnOverlongLengthEndsAtItsFirstZeroByte) {
+    struct Case {
+        unsigned char length;
+        std::string room;  // the title field's 80 bytes of room start with this
+        std::string title;
+    };
+    const Case cases[] = {
+        {200, std::string("Kibo\0\0rest", 10), "Kibo"},
+        {81, std::string("\0abc", 4), ""},
+        {255, "no zero at all", "no zero at all" + std::string(66, 'x')},
+        {10, std::string("Kibo\0\0rest", 10), std::string("Kibo\0\0rest", 10)},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = EncodeRecord(CategoryRecord{});
+        bytes.replace(4, 80, std::string(80, 'x'));
+        bytes.replace(4, c.room.size(), c.room);
+        bytes[3] = static_cast<char>(c.length);
+        EXPECT_EQ(DecodeRecord(bytes).Title.View(), c.title) << int{c.length};
+    }
+}
+
+TEST(RecordLayoutTest, OverlongFieldsAreNamedInRecordOrder) {
+    std::string bytes = EncodeRecord(Numbered(3));
+    bytes[0] = 3;                                  // letters, at most 2
+    bytes[84 + 4 * 5] = 4;                         // code 6, at most 3
+    bytes[112 + 71 * 1] = static_cast<char>(255);  // description 2, at most 70
+    const std::vector<OverlongField> fields = OverlongFields(bytes);
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(fields[0].kind, OverlongField::Kind::kAbbrev);
+    EXPECT_EQ(fields[0].length, 3u);
+    EXPECT_EQ(fields[0].maximum, 2u);
+    EXPECT_EQ(fields[1].kind, OverlongField::Kind::kCode);
+    EXPECT_EQ(fields[1].entry, 6);
+    EXPECT_EQ(fields[2].kind, OverlongField::Kind::kText);
+    EXPECT_EQ(fields[2].entry, 2);
+    EXPECT_EQ(fields[2].length, 255u);
+    EXPECT_TRUE(OverlongFields(EncodeRecord(Numbered(3))).empty());
+}
+
 TEST(ListedEntryCountTest, CountsTheEntriesBeforeTheLastSemicolon) {
     struct Case {
         std::vector<std::string> codes;
