@@ -1,6 +1,7 @@
 #include "driver/inquiry.h"
 
 #include "console/cp866.h"
+#include "driver/version.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::optional<std::string> InquiryAnswer(const CommandLine& command_line) {
             return std::string(kUsage);
         }
         if (word == "--version") {
-            return std::string("pundarvell " PUNDARVELL_VERSION "\n");
+            return "pundarvell " + std::string(ProgramVersion()) + "\n";
         }
     }
     return std::nullopt;

@@ -80,6 +80,18 @@ TEST_F(InstalledCopy, CatalogueToolFindsTheInstalledSampleClean) {
     EXPECT_EQ(check.out, "");
 }
 
+// Away from geek_in.dat, explain names the sample where it was installed.
+TEST_F(InstalledCopy, CatalogueToolNamesTheInstalledSampleWhenTheFolderHasNone) {
+    const TempDir dir;
+    dir.WriteFile("geek.res", "GC: d\r\n");
+    const CommandResult explain = RunShellCommand(
+        ShellQuoted(Installed("bin/pundarvell-catalogue").string()) + " explain geek.res");
+    EXPECT_EQ(explain.exit_code, 1);
+    EXPECT_NE(explain.err.find(Installed("share/pundarvell/geek_in.dat").string()),
+              std::string::npos)
+        << explain.err;
+}
+
 // An empty name, then ESC at the pause after it: the result file is created
 // in the run folder before the pause and stays empty.
 TEST_F(InstalledCopy, ProgramAsksTheNameBesideACopyOfTheSample) {

@@ -72,13 +72,15 @@ TEST(CatalogueToolManualPage, SynopsisShowsEveryFormOfTheUsage) {
     if (!GroffAvailable()) {
         GTEST_SKIP() << "groff is not installed (package groff-base)";
     }
-    const CommandResult usage = RunShellCommand(ShellQuoted(PUNDARVELL_CATALOGUE_TOOL));
-    ASSERT_EQ(usage.exit_code, 2);
+    const CommandResult usage = RunShellCommand(ShellQuoted(PUNDARVELL_CATALOGUE_TOOL) + " --help");
+    ASSERT_EQ(usage.exit_code, 0);
     // Plain text: no bold or underline by overstriking or escapes.
     const CommandResult rendered = Render("pundarvell-catalogue.1", "-P-cbou");
     ASSERT_EQ(rendered.exit_code, 0) << rendered.err;
     const std::vector<std::string> page = SqueezedLines(rendered.out);
-    const std::vector<std::string> forms = SqueezedLines(usage.err);
+    // The usage is the help's first paragraph.
+    std::vector<std::string> forms = SqueezedLines(usage.out);
+    forms.erase(std::find(forms.begin(), forms.end(), std::string()), forms.end());
     ASSERT_FALSE(forms.empty());
     for (std::string form : forms) {
         if (form.starts_with("usage: ")) {

@@ -39,6 +39,20 @@ bool WritesLetters(int n) {
     return IsAsked(n) && n != kMultiValueCategory;
 }
 
+std::string FieldName(const OverlongField& field) {
+    switch (field.kind) {
+        case OverlongField::Kind::kAbbrev:
+            return "letters";
+        case OverlongField::Kind::kTitle:
+            return "title";
+        case OverlongField::Kind::kCode:
+            return "code " + std::to_string(field.entry);
+        case OverlongField::Kind::kText:
+            return "description " + std::to_string(field.entry);
+    }
+    return "field";
+}
+
 std::string Quote(std::string_view cp866_text) {
     return std::string("\"").append(cp866::ToUtf8(cp866_text)).append("\"");
 }
@@ -54,6 +68,16 @@ public:
         for (const SourceEntry& entry : slot_.entries) {
             Limit(entry.code, kCodeMax, "code", entry.line);
             Limit(entry.text, kTextMax, "description", entry.line);
+        }
+    }
+
+    void Overlong() {
+        for (const OverlongField& field : slot_.overlong) {
+            Report(slot_.line, FieldName(field) + ": its length byte " +
+                                   std::to_string(field.length) + " is above the maximum " +
+                                   std::to_string(field.maximum) +
+                                   ", so the program reads the text only up to the maximum or "
+                                   "its first zero byte");
         }
     }
 
@@ -224,10 +248,19 @@ std::vector<Finding> FieldLimitFindings(const SourceCatalogue& catalogue) {
     return findings;
 }
 
+std::vector<Finding> OverlongFindings(const SourceCatalogue& catalogue) {
+    std::vector<Finding> findings;
+    for (const SourceSlot& slot : catalogue.slots) {
+        SlotChecker(slot, findings).Overlong();
+    }
+    return findings;
+}
+
 std::vector<Finding> CheckCatalogue(const SourceCatalogue& catalogue) {
     std::vector<Finding> findings;
     for (const SourceSlot& slot : catalogue.slots) {
         SlotChecker checker(slot, findings);
+        checker.Overlong();
         checker.FieldLimits();
         if (IsAsked(slot.number)) {
             checker.AskedCategory();

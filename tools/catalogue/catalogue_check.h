@@ -24,7 +24,11 @@ struct Finding {
 // description 70, in CP866 characters): build refuses them.
 std::vector<Finding> FieldLimitFindings(const SourceCatalogue& catalogue);
 
-// Every finding, the field maxima included, ordered by slot. The warnings
+// Fields of a record file whose length byte is above their maximum: the
+// program takes such a text up to the maximum or to its first zero byte.
+std::vector<Finding> OverlongFindings(const SourceCatalogue& catalogue);
+
+// Every finding, the field maxima and the overlong fields included, ordered by slot. The warnings
 // are the 3.12 ones: in the slots the interview asks, every shown value of
 // a category that 3.12 knows by its letters must be one of its rungs (or a
 // form 3.12 gives a meaning of its own), listed from the top of its ladder

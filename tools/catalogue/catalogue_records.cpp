@@ -1,8 +1,7 @@
 #include "catalogue_records.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 CategoryRecord ToRecord(const SourceSlot& slot) {
     CategoryRecord record;
@@ -32,18 +31,6 @@ SourceSlot FromRecord(int number, const CategoryRecord& record) {
     return slot;
 }
 
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ToolError("cannot open " + path);
-    }
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        throw ToolError("cannot read " + path);
-    }
-    return content;
-}
-
 RecordFileContents DecodeRecordFile(const std::string& path, std::string_view bytes) {
     if (bytes.size() % kRecordSize != 0) {
         throw ToolError(path + ": " + std::to_string(bytes.size()) +
@@ -55,8 +42,10 @@ RecordFileContents DecodeRecordFile(const std::string& path, std::string_view by
     const std::size_t loaded = std::min<std::size_t>(count, kSlotCount);
     contents.ignored_records = count - loaded;
     for (std::size_t i = 0; i < loaded; ++i) {
-        const auto record = DecodeRecord(bytes.substr(i * kRecordSize, kRecordSize));
-        contents.catalogue.slots.push_back(FromRecord(static_cast<int>(i) + 1, record));
+        const std::string_view record_bytes = bytes.substr(i * kRecordSize, kRecordSize);
+        SourceSlot slot = FromRecord(static_cast<int>(i) + 1, DecodeRecord(record_bytes));
+        slot.overlong = OverlongFields(record_bytes);
+        contents.catalogue.slots.push_back(std::move(slot));
     }
     return contents;
 }
@@ -66,12 +55,7 @@ void WriteRecordFile(const std::string& path, const SourceCatalogue& catalogue) 
     for (const SourceSlot& slot : catalogue.slots) {
         bytes += EncodeRecord(ToRecord(slot));
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        throw ToolError("cannot write " + path);
-    }
+    WriteWholeFile(path, bytes);
 }
 
 SourceCatalogue ReadRecords(const std::string& path, std::string_view bytes,
@@ -84,21 +68,36 @@ SourceCatalogue ReadRecords(const std::string& path, std::string_view bytes,
     return std::move(contents.catalogue);
 }
 
+bool IsRecordFile(const std::string& path, std::string_view content) {
+    return path.ends_with(".dat") || path.ends_with(".DAT") ||
+           content.find('\0') != std::string_view::npos;
+}
+
+std::string ReadCatalogueFile(const std::string& path) {
+    return ReadRegularFile(path, kMaxCatalogueBytes, "catalogue");
+}
+
 namespace {
 
-// Record files hold zero bytes (every empty field's length) or are named so;
-// sources are text.
-bool IsRecordFile(const std::string& path, const std::string& content) {
-    return path.ends_with(".dat") || path.ends_with(".DAT") ||
-           content.find('\0') != std::string::npos;
+SourceCatalogue ParseSourceOf(const std::string& path, std::string_view content) {
+    try {
+        return ParseSource(content);
+    } catch (SourceError& error) {
+        error.path = path;
+        throw;
+    }
 }
 
 }  // namespace
 
+SourceCatalogue ParseSourceFile(const std::string& path) {
+    return ParseSourceOf(path, ReadCatalogueFile(path));
+}
+
 SourceCatalogue ReadAnyCatalogue(const std::string& path, std::ostream& warnings) {
-    const std::string content = ReadWholeFile(path);
+    const std::string content = ReadCatalogueFile(path);
     return IsRecordFile(path, content) ? ReadRecords(path, content, warnings)
-                                       : ParseSource(content);
+                                       : ParseSourceOf(path, content);
 }
 
 Catalogue ToCatalogue(const SourceCatalogue& source) {

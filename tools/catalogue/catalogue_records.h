@@ -4,18 +4,13 @@
 
 #include <cstddef>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalogue_source.h"
 #include "driver/catalogue.h"
-
-// A file the tool cannot read or write, or a record file it cannot take.
-struct ToolError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+#include "tool_files.h"
 
 // The record of a slot; texts beyond their field's maximum are cut.
 CategoryRecord ToRecord(const SourceSlot& slot);
@@ -32,7 +27,8 @@ struct RecordFileContents {
 
 // The records of a record file's bytes as the program loads them; a size
 // that is not a whole number of records is refused, as the program would
-// stop on it. The path only names the file in messages.
+// stop on it. Each slot keeps its record's overlong fields. The path only
+// names the file in messages.
 RecordFileContents DecodeRecordFile(const std::string& path, std::string_view bytes);
 void WriteRecordFile(const std::string& path, const SourceCatalogue& catalogue);
 
@@ -40,10 +36,14 @@ void WriteRecordFile(const std::string& path, const SourceCatalogue& catalogue);
 // reported on `warnings` and left out, as the program ignores them.
 SourceCatalogue ReadRecords(const std::string& path, std::string_view bytes,
                             std::ostream& warnings);
+// Whether a file's content is a record file rather than a source: record
+// files hold zero bytes (every empty field's length) or are named so.
+bool IsRecordFile(const std::string& path, std::string_view content);
+// A catalogue file's content, within the size of any catalogue.
+std::string ReadCatalogueFile(const std::string& path);
+// A source file's catalogue.
+SourceCatalogue ParseSourceFile(const std::string& path);
 // A record file or a source, told apart by name and content.
 SourceCatalogue ReadAnyCatalogue(const std::string& path, std::ostream& warnings);
 // The catalogue as the program loads it: every slot present is pending.
 Catalogue ToCatalogue(const SourceCatalogue& source);
-
-// The whole content of a file.
-std::string ReadWholeFile(const std::string& path);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/catalogue.h"
+
 struct SourceEntry {
     std::string code;
     std::string text;
@@ -22,6 +24,8 @@ struct SourceSlot {
     std::string title;
     int title_line = 0;
     std::vector<SourceEntry> entries;  // at most seven, in record order
+    // From a record file: the fields whose length byte is above the maximum.
+    std::vector<OverlongField> overlong;
 };
 
 // Slots in ascending order without gaps: slots[i].number == i + 1, because
@@ -30,11 +34,13 @@ struct SourceCatalogue {
     std::vector<SourceSlot> slots;
 };
 
-// A source that cannot be read as a catalogue, at the line given.
+// A source that cannot be read as a catalogue, at the line given; the
+// reader of the file names it in `path`.
 struct SourceError : std::runtime_error {
     SourceError(int line_number, const std::string& message)
         : std::runtime_error(message), line(line_number) {}
     int line;
+    std::string path;
 };
 
 SourceCatalogue ParseSource(std::string_view utf8_text);

@@ -12,11 +12,18 @@ constexpr std::string_view kUnknownToken = "неизвестный токен";
 constexpr std::string_view kUnknownPart = "неизвестная часть";
 constexpr std::string_view kDash = " — ";
 
+// The readings start in one column behind the tokens, so that they stand
+// under each other; a token wider than kMaxTokenWidth has its readings on
+// the lines below it instead of pushing the column out.
+constexpr std::size_t kMaxTokenWidth = 16;
+
 // Tokens are CP866, so their length is their width in columns.
 std::size_t TokenColumn(const std::vector<DecodedToken>& tokens) {
     std::size_t width = 0;
     for (const DecodedToken& token : tokens) {
-        width = std::max(width, token.text.size());
+        if (token.text.size() <= kMaxTokenWidth) {
+            width = std::max(width, token.text.size());
+        }
     }
     return width + 2;
 }
@@ -38,21 +45,27 @@ std::string PartText(const TokenPart& part, bool whole_token) {
 
 // One line per part, the token in front of the first; the values of a list
 // (professions, the multi-value token) stand under their category's heading.
-void AppendToken(std::string& out, const DecodedToken& token, std::size_t column) {
+void WriteToken(std::ostream& out, const DecodedToken& token, std::size_t column) {
     const std::string indent(column + 2, ' ');
-    std::string lead =
-        "  " + cp866::ToUtf8(token.text) + std::string(column - token.text.size(), ' ');
+    std::string lead = "  " + cp866::ToUtf8(token.text);
+    if (token.text.size() + 2 <= column) {
+        lead += std::string(column - token.text.size(), ' ');
+    } else {
+        out << lead << "\n";
+        lead = indent;
+    }
     const bool whole_token = token.parts.size() == 1;
     const TokenPart* previous = nullptr;
     for (const TokenPart& part : token.parts) {
         if (part.listed && (previous == nullptr || previous->heading != part.heading)) {
-            out += lead + cp866::ToUtf8(part.heading) + "\n";
+            out << lead << cp866::ToUtf8(part.heading) << "\n";
             lead = indent;
         }
-        out += lead + PartText(part, whole_token) + "\n";
+        out << lead << PartText(part, whole_token) << "\n";
         lead = indent;
         if (!part.mark.empty()) {
-            out += indent + "  " + part.mark + " " + cp866::ToUtf8(ModifierText(part.mark)) + "\n";
+            out << indent << "  " << part.mark << " " << cp866::ToUtf8(ModifierText(part.mark))
+                << "\n";
         }
         previous = &part;
     }
@@ -60,33 +73,33 @@ void AppendToken(std::string& out, const DecodedToken& token, std::size_t column
 
 }  // namespace
 
-Explanation ExplainResult(const ResultText& result, const Catalogue& catalogue) {
-    Explanation explanation;
+bool ExplainResult(const ResultText& result, const Catalogue& catalogue, std::ostream& out) {
     for (const std::string& line : result.header) {
-        explanation.text += cp866::ToUtf8(line) + "\n";
+        out << cp866::ToUtf8(line) << "\n";
     }
+    bool all_known = true;
     CodeDecoder decoder(catalogue);
     for (const std::string& line : result.code_lines) {
         const std::vector<DecodedToken> tokens = decoder.DecodeLine(line);
-        explanation.text += "\nGC:" + cp866::ToUtf8(line) + "\n";
+        out << "\nGC:" << cp866::ToUtf8(line) << "\n";
         const std::size_t column = TokenColumn(tokens);
         for (const DecodedToken& token : tokens) {
-            AppendToken(explanation.text, token, column);
-            explanation.all_known = explanation.all_known && token.Known();
+            WriteToken(out, token, column);
+            all_known = all_known && token.Known();
         }
     }
-    return explanation;
+    return all_known;
 }
 
-std::string GeekCodeBlock(const ResultText& result) {
-    std::string block = "-----BEGIN GEEK CODE BLOCK-----\nVersion: 3.12\n";
+void WriteGeekCodeBlock(const ResultText& result, std::ostream& out) {
+    out << "-----BEGIN GEEK CODE BLOCK-----\nVersion: 3.12\n";
     for (std::string_view line : result.code_lines) {
         if (line.starts_with(' ')) {
             line.remove_prefix(1);
         }
         if (!line.empty()) {
-            block += cp866::ToUtf8(line) + "\n";
+            out << cp866::ToUtf8(line) << "\n";
         }
     }
-    return block + "------END GEEK CODE BLOCK------\n";
+    out << "------END GEEK CODE BLOCK------\n";
 }

@@ -1,0 +1,29 @@
+#pragma once
+// The tool's files: read whole but only when they are regular files of a
+// bounded size, written whole; every failure names the file and the
+// system's reason.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// A file the tool cannot read or write, or one it will not take. The
+// message names the file; main puts the program's name in front.
+struct ToolError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The largest catalogue, source or record file: 80 records are 48,720
+// bytes, and a source of 80 slots with every text at its maximum and
+// quoted stays under 200 KB, so this leaves room for any comments.
+inline constexpr std::size_t kMaxCatalogueBytes = 1024 * 1024;
+// The largest result file: the program writes about 2 KB at most.
+inline constexpr std::size_t kMaxResultBytes = 64 * 1024;
+
+// The content of a regular file of at most `limit` bytes; `what` names its
+// role in the refusal of a larger one ("catalogue", "result file").
+std::string ReadRegularFile(const std::string& path, std::size_t limit, std::string_view what);
+
+// Creates or empties the file and writes all of the bytes.
+void WriteWholeFile(const std::string& path, std::string_view bytes);
