@@ -2,7 +2,6 @@
 // the only place that ends the process.
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -29,8 +28,10 @@ int Answer(const std::string& cp866_text) {
 
 }  // namespace
 
+// The program's own locale stays "C": only the terminal's charset comes
+// from the environment, and TerminalCharset asks for just that, which spares
+// the start-up the loading of every other locale category.
 int main(int argc, char** argv) {
-    std::setlocale(LC_ALL, "");
     const CommandLine command_line(argc, argv);
     if (const auto answer = InquiryAnswer(command_line)) {
         return Answer(*answer);

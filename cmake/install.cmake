@@ -45,9 +45,13 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pundarvell team")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Written out rather than found by dpkg-shlibdeps, which would need dpkg-dev
-# and file on the building machine; these are what it finds for a Release
-# build on Debian 12.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), libtinfo6 (>= 6)")
+# and file on the building machine; these are what it finds on Debian 12
+# for a build with the runtime linked in, and for one without.
+if(PUNDARVELL_STATIC_RUNTIME)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34)")
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), libtinfo6 (>= 6)")
+endif()
 
 include(CPack)

@@ -69,7 +69,7 @@ TEST_F(DebianPackage, HoldsTheProgramsTheSampleAndTheManualPagesUnderUsr) {
 }
 
 // The dependencies are written by hand, so each library the program links
-// must have its package named there.
+// must have its package named there, and no other.
 TEST_F(DebianPackage, NamesItselfAndThePackagesOfTheLibrariesItLinks) {
     const CommandResult fields = DpkgDeb("-f");
     ASSERT_EQ(fields.exit_code, 0) << fields.err;
@@ -90,11 +90,10 @@ TEST_F(DebianPackage, NamesItselfAndThePackagesOfTheLibrariesItLinks) {
     for (const Library& library :
          {Library{"libtinfo.so.6", "libtinfo6"}, Library{"libstdc++.so.6", "libstdc++6"},
           Library{"libgcc_s.so.1", "libgcc-s1"}, Library{"libc.so.6", "libc6"}}) {
-        if (linked.out.find(library.soname) == std::string::npos) {
-            continue;
-        }
-        EXPECT_NE(depends.find(std::string(library.package) + " ("), std::string::npos)
-            << library.soname << " is linked; " << depends;
+        const bool links = linked.out.find(library.soname) != std::string::npos;
+        const bool named = depends.find(std::string(library.package) + " (") != std::string::npos;
+        EXPECT_EQ(named, links) << library.soname << (links ? " is" : " is not") << " linked; "
+                                << depends;
     }
 }
 
