@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 ARGS       ?=
 RUN_DIR    ?= $(BUILD)/run
 
-.PHONY: all build run test package format format-check clean fuzz bench screenshots
+.PHONY: all build run test package format format-check clean fuzz bench screenshots windows
 
 all: build
 
@@ -31,10 +31,22 @@ screenshots: build deps-screenshots
 	$(BUILD)/pundarvell-screenshot --catalogue $(BUILD)/geek_in.dat \
 	  docs/screenshots/shots.txt docs/screenshots
 
-# The Release build that make run starts must build warning-free too.
-test: deps-test build
+# The Windows edition, cross-built with mingw-w64 into its own folder:
+# pundarvell.exe, pundarvell-catalogue.exe, geek_in.dat and the zip to
+# hand out. The sample catalogue comes from the native catalogue tool.
+WINDOWS_BUILD ?= build-windows
+
+windows: deps-windows build
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DPUNDARVELL_HOST_CATALOGUE_TOOL=$(abspath $(BUILD))/pundarvell-catalogue >/dev/null
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The Release build that make run starts must build warning-free too; the
+# Windows edition is tested under wine.
+test: deps-test build windows
 	$(MAKE) --no-print-directory format-check
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPUNDARVELL_TESTS=ON -DPUNDARVELL_SANITIZE=ON >/dev/null
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPUNDARVELL_TESTS=ON -DPUNDARVELL_SANITIZE=ON \
+	  -DPUNDARVELL_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -52,7 +64,7 @@ format-check:
 	clang-format --dry-run --Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS_BUILD)
 
 # Runs each fuzz target for FUZZ_SECONDS on its committed corpus (clang's libFuzzer).
 FUZZ_BUILD   ?= build-fuzz

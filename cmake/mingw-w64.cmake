@@ -1,0 +1,13 @@
+# Cross-building the Windows edition with Debian's mingw-w64 (the POSIX
+# thread model, which C++20's <thread> and <mutex> need): make windows.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+# One .exe with nothing to carry beside it: the C and C++ runtimes and
+# winpthreads linked in.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -s")

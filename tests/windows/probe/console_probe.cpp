@@ -1,0 +1,80 @@
+// Runs a program in the console it runs in and reports the console's state
+// (modes, output code page, cursor, attribute) before and after it, and its
+// exit code, so that a test can tell whether the program handed the
+// console back as it found it:
+//
+//     console-probe REPORT.txt PROGRAM [ARGUMENT...]
+//
+// It reads the console itself (CONIN$, CONOUT$), and it lets Ctrl-C and
+// Ctrl-Break pass by to the program, which decides what they do.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "windows/console_state.h"
+
+namespace {
+
+BOOL WINAPI LetThrough(DWORD) {
+    return TRUE;
+}
+
+HANDLE OpenConsole(const wchar_t* name) {
+    return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+std::string State() {
+    const auto state = ConsoleState::Of(OpenConsole(L"CONIN$"), OpenConsole(L"CONOUT$"));
+    return state ? state->Describe() : "no console";
+}
+
+// The command line from the program's name on, as it was typed.
+std::wstring ProgramCommandLine() {
+    const wchar_t* line = GetCommandLineW();
+    for (int words = 0; words < 2; ++words) {
+        const bool quoted = *line == L'"';
+        line += quoted ? 1 : 0;
+        while (*line != L'\0' && (quoted ? *line != L'"' : *line != L' ')) {
+            ++line;
+        }
+        line += quoted && *line == L'"' ? 1 : 0;
+        while (*line == L' ') {
+            ++line;
+        }
+    }
+    return line;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: console-probe REPORT.txt PROGRAM [ARGUMENT...]\n");
+        return 2;
+    }
+    SetConsoleCtrlHandler(LetThrough, TRUE);
+    const std::string before = State();
+    std::wstring command = ProgramCommandLine();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    DWORD exit_code = 0;
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        std::fprintf(stderr, "console-probe: the program cannot be started\n");
+        return 2;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &exit_code);
+    FILE* report = std::fopen(argv[1], "w");
+    if (report == nullptr) {
+        return 2;
+    }
+    std::fprintf(report, "before %s\nafter %s\nexit %lu\n", before.c_str(), State().c_str(),
+                 exit_code);
+    std::fclose(report);
+    return static_cast<int>(exit_code);
+}

@@ -1,0 +1,339 @@
+#include "windows/windows_console_device.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <span>
+#include <utility>
+
+#include "console/cp866.h"
+#include "console/endings.h"
+#include "console/key_codes.h"
+#include "vt/glyph_bytes.h"
+#include "windows/key_mapping.h"
+#include "windows/wide_text.h"
+
+namespace {
+
+static_assert(key_state::kRightAlt == RIGHT_ALT_PRESSED &&
+              key_state::kLeftAlt == LEFT_ALT_PRESSED &&
+              key_state::kRightCtrl == RIGHT_CTRL_PRESSED &&
+              key_state::kLeftCtrl == LEFT_CTRL_PRESSED && key_state::kShift == SHIFT_PRESSED);
+
+constexpr long long kBackToBackMs = 5;
+constexpr DWORD kRecordsPerRead = 64;
+constexpr int kCursorLinesPerCell = 8;
+
+// The control handler runs on a thread of its own: it only marks the break
+// and wakes whoever waits.
+std::atomic<bool> break_pressed{false};
+HANDLE break_event = nullptr;
+
+BOOL WINAPI OnControl(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
+        return FALSE;  // closing the window or logging off: the system's way
+    }
+    break_pressed = true;
+    SetEvent(break_event);
+    return TRUE;
+}
+
+// Wine's console accepts VT processing, but keeps the sequences' own
+// characters in its cell buffer and shows them when it redraws from there:
+// under wine the cells are written directly.
+bool UnderWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+long long NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A DOS cursor of scan lines start to end within a cell of eight, as the
+// console's percentage of the cell; a start below the end fills the cell.
+CONSOLE_CURSOR_INFO CursorInfo(const CursorShape& shape) {
+    const int lines = shape.start_line <= shape.end_line && shape.start_line < kCursorLinesPerCell
+                          ? std::min(shape.end_line, kCursorLinesPerCell - 1) - shape.start_line + 1
+                          : kCursorLinesPerCell;
+    return CONSOLE_CURSOR_INFO{
+        static_cast<DWORD>(std::clamp(lines * 100 / kCursorLinesPerCell, 1, 100)), !shape.hidden};
+}
+
+// The lowest row that shows anything (a glyph or a background); 0 when
+// the screen is blank.
+int LastUsedRow(const TextScreen& screen) {
+    for (int row = TextScreen::kRows; row >= 1; --row) {
+        for (int column = 1; column <= TextScreen::kColumns; ++column) {
+            const Cell& cell = screen.At(column, row);
+            if (cp866::kGlyphs[cell.character] != U' ' || cell.Background() != 0) {
+                return row;
+            }
+        }
+    }
+    return 0;
+}
+
+std::vector<std::string> NoticeLines(int columns, int rows) {
+    return {"Pundarvell needs", "an 80x25 window,",
+            "this one is " + std::to_string(columns) + "x" + std::to_string(rows) + "."};
+}
+
+}  // namespace
+
+WindowsConsoleDevice::WindowsConsoleDevice()
+    : input_(GetStdHandle(STD_INPUT_HANDLE)),
+      output_(GetStdHandle(STD_OUTPUT_HANDLE)),
+      writer_(Utf8Glyphs(), TerminalCapabilities{16, true}),
+      cells_(output_) {
+    const auto state = ConsoleState::Of(input_, output_);
+    if (!state) {
+        throw NotAConsole{};
+    }
+    saved_ = *state;
+    restored_ = false;
+    break_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    SetConsoleCtrlHandler(OnControl, TRUE);
+    timeBeginPeriod(1);  // waits keep to the millisecond, not the 15.6 ms tick
+    // Ctrl-C reaches the handler, not the input; no line editing, no echo,
+    // no mouse selection (which would stop the output), size changes as
+    // events.
+    SetConsoleMode(input_, ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
+    // Writing column 80 of row 25 must never scroll the window: the mode's
+    // wrap flag is the console's autowrap, with VT sequences too.
+    const DWORD output_mode =
+        (saved_.output_mode & ~static_cast<DWORD>(ENABLE_WRAP_AT_EOL_OUTPUT)) |
+        ENABLE_PROCESSED_OUTPUT;
+    vt_ = !UnderWine() && SetConsoleMode(output_, output_mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    if (!vt_) {
+        SetConsoleMode(output_, output_mode);
+    }
+    CheckSize();
+}
+
+void WindowsConsoleDevice::Show(const TextScreen& screen) {
+    last_screen_ = screen;
+    has_screen_ = true;
+    CheckSize();
+    if (!too_small_) {
+        Draw(screen);
+    }
+}
+
+Key WindowsConsoleDevice::ReadKey() {
+    for (;;) {
+        Service(0);
+        if (!keys_.empty()) {
+            const Key key = keys_.front();
+            keys_.pop_front();
+            return key;
+        }
+        Service(INFINITE);
+    }
+}
+
+void WindowsConsoleDevice::WaitMs(unsigned milliseconds) {
+    // A wait that follows the one before at once counts from that one's
+    // deadline, so that an animation takes the sum of its delays.
+    const long long now = NowMs();
+    const long long start = now - wait_deadline_ < kBackToBackMs ? wait_deadline_ : now;
+    const long long deadline = start + milliseconds;
+    wait_deadline_ = deadline;
+    for (;;) {
+        Service(0);
+        if (BreakWaits()) {
+            throw BreakRequested{};
+        }
+        const long long left = deadline - NowMs();
+        if (left <= 0) {
+            return;
+        }
+        if (tone_hertz_ != 0) {
+            const unsigned hertz = std::exchange(tone_hertz_, 0u);
+            if (!Beep(hertz, static_cast<DWORD>(left))) {
+                Bell();
+            }
+            continue;
+        }
+        Service(static_cast<DWORD>(left));
+    }
+}
+
+void WindowsConsoleDevice::ToneOn(unsigned hertz) {
+    tone_hertz_ = hertz;
+}
+
+void WindowsConsoleDevice::Bell() {
+    WriteText(u"\a");
+}
+
+Date WindowsConsoleDevice::Today() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return Date{now.wYear, now.wMonth, now.wDay};
+}
+
+void WindowsConsoleDevice::Restore() {
+    if (restored_) {
+        return;
+    }
+    restored_ = true;
+    if (vt_) {
+        WriteText(u"\x1b[0m\x1b[?25h");
+    }
+    // The prompt starts on the line below what the last screen shows; the
+    // line end scrolls when that was the console's bottom line.
+    const int last_row = too_small_
+                             ? static_cast<int>(NoticeLines(window_columns_, window_rows_).size())
+                             : LastUsedRow(last_screen_);
+    if (has_screen_ && last_row > 0) {
+        const COORD origin = WindowOrigin();
+        SetConsoleCursorPosition(output_,
+                                 COORD{origin.X, static_cast<SHORT>(origin.Y + last_row - 1)});
+        WriteText(u"\r\n");
+    }
+    saved_.Apply(input_, output_);
+    SetConsoleCtrlHandler(OnControl, FALSE);
+    timeEndPeriod(1);
+}
+
+void WindowsConsoleDevice::Service(DWORD timeout_ms) {
+    const HANDLE handles[] = {break_event, input_};
+    const DWORD woken = WaitForMultipleObjects(2, handles, FALSE, timeout_ms);
+    if (woken == WAIT_FAILED) {
+        throw RuntimeFault{100, "read console"};
+    }
+    if (break_pressed.exchange(false)) {
+        keys_.push_back(Key{keys::kCtrlBreak, 0});
+    }
+    if (woken == WAIT_OBJECT_0 + 1) {
+        TakeEvents();
+    }
+}
+
+void WindowsConsoleDevice::TakeEvents() {
+    DWORD waiting = 0;
+    if (!GetNumberOfConsoleInputEvents(input_, &waiting) || waiting == 0) {
+        return;
+    }
+    INPUT_RECORD records[kRecordsPerRead];
+    DWORD count = 0;
+    if (!ReadConsoleInputW(input_, records, std::min(waiting, kRecordsPerRead), &count)) {
+        throw RuntimeFault{100, "read console"};
+    }
+    bool resized = false;
+    for (const INPUT_RECORD& record : std::span(records, count)) {
+        if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+            resized = true;
+        }
+        if (record.EventType != KEY_EVENT) {
+            continue;
+        }
+        const KEY_EVENT_RECORD& event = record.Event.KeyEvent;
+        const auto key = MapKeyEvent(ConsoleKeyEvent{
+            event.bKeyDown != FALSE, event.wVirtualKeyCode, event.wVirtualScanCode,
+            static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState});
+        for (WORD repeat = std::max<WORD>(event.wRepeatCount, 1); key && repeat > 0; --repeat) {
+            keys_.push_back(*key);
+        }
+    }
+    if (resized) {
+        CheckSize();
+    }
+}
+
+bool WindowsConsoleDevice::BreakWaits() const {
+    return std::find(keys_.begin(), keys_.end(), Key{keys::kCtrlBreak, 0}) != keys_.end();
+}
+
+// A window smaller than the screen shows a notice until it is enlarged;
+// every change of size draws the whole screen anew.
+void WindowsConsoleDevice::CheckSize() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(output_, &info)) {
+        return;
+    }
+    const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+    const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    if (size_known_ && columns == window_columns_ && rows == window_rows_) {
+        return;
+    }
+    size_known_ = true;
+    window_columns_ = columns;
+    window_rows_ = rows;
+    writer_.Invalidate();
+    cells_.Invalidate();
+    too_small_ = columns < TextScreen::kColumns || rows < TextScreen::kRows;
+    if (too_small_) {
+        ShowNotice(columns, rows);
+    } else if (has_screen_) {
+        Draw(last_screen_);
+    }
+}
+
+void WindowsConsoleDevice::ShowNotice(int columns, int rows) {
+    const std::vector<std::string> lines = NoticeLines(columns, rows);
+    const COORD origin = WindowOrigin();
+    SetConsoleTextAttribute(output_, saved_.attribute);
+    for (SHORT row = 0; row < rows; ++row) {
+        const COORD at{origin.X, static_cast<SHORT>(origin.Y + row)};
+        DWORD done = 0;
+        FillConsoleOutputCharacterW(output_, L' ', static_cast<DWORD>(columns), at, &done);
+        FillConsoleOutputAttribute(output_, saved_.attribute, static_cast<DWORD>(columns), at,
+                                   &done);
+        if (row < static_cast<SHORT>(lines.size())) {
+            const std::u16string text = WideFromCp866(lines[static_cast<std::size_t>(row)]);
+            WriteConsoleOutputCharacterW(output_, reinterpret_cast<const wchar_t*>(text.data()),
+                                         static_cast<DWORD>(text.size()), at, &done);
+        }
+    }
+    CONSOLE_CURSOR_INFO visible = saved_.cursor;
+    visible.bVisible = TRUE;
+    SetConsoleCursorInfo(output_, &visible);
+    cursor_shape_.reset();
+    SetConsoleCursorPosition(output_, COORD{origin.X, static_cast<SHORT>(origin.Y + lines.size())});
+}
+
+void WindowsConsoleDevice::Draw(const TextScreen& screen) {
+    ApplyCursorShape(screen.Shape());
+    if (vt_) {
+        WriteText(WideFromUtf8(writer_.Render(screen)));
+    } else {
+        cells_.Draw(screen, WindowOrigin());
+    }
+}
+
+void WindowsConsoleDevice::ApplyCursorShape(const CursorShape& shape) {
+    if (cursor_shape_ == shape) {
+        return;
+    }
+    cursor_shape_ = shape;
+    const CONSOLE_CURSOR_INFO info = CursorInfo(shape);
+    SetConsoleCursorInfo(output_, &info);
+}
+
+// Writes go to a console that may have gone (the window closed): what they
+// would show is lost, and the run ends through the input.
+void WindowsConsoleDevice::WriteText(std::u16string_view text) {
+    while (!text.empty()) {
+        DWORD written = 0;
+        if (!WriteConsoleW(output_, text.data(), static_cast<DWORD>(text.size()), &written,
+                           nullptr) ||
+            written == 0) {
+            return;
+        }
+        text.remove_prefix(written);
+    }
+}
+
+COORD WindowsConsoleDevice::WindowOrigin() const {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(output_, &info)) {
+        return COORD{0, 0};
+    }
+    return COORD{info.srWindow.Left, info.srWindow.Top};
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The Windows console: VT sequences from the delta writer where the console
+// accepts them (Windows 10 and later), whole cells through
+// WriteConsoleOutputW elsewhere; key events by their scan codes; Ctrl-C and
+// Ctrl-Break through a console control handler. It draws over the console's
+// window at its top-left, so the last screen stays when the program ends,
+// and hands the console back as it found it on every way out.
+
+#include <windows.h>
+
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/device.h"
+#include "console/text_screen.h"
+#include "vt/screen_writer.h"
+#include "windows/cell_writer.h"
+#include "windows/console_state.h"
+
+// Standard input or output is not a console: main reports it in one line
+// on standard error and ends with exit code 1.
+struct NotAConsole : std::runtime_error {
+    NotAConsole() : std::runtime_error("standard input and output must be a console") {}
+};
+
+class WindowsConsoleDevice final : public Device {
+public:
+    // Takes the console of standard input and output; throws NotAConsole
+    // before changing anything.
+    WindowsConsoleDevice();
+    WindowsConsoleDevice(const WindowsConsoleDevice&) = delete;
+    WindowsConsoleDevice& operator=(const WindowsConsoleDevice&) = delete;
+    ~WindowsConsoleDevice() override { Restore(); }
+
+    void Show(const TextScreen& screen) override;
+    // Ctrl-C and Ctrl-Break come back as the key 3; the Console makes it a
+    // break.
+    Key ReadKey() override;
+    // Keys typed meanwhile are kept, except that a break throws at once.
+    void WaitMs(unsigned milliseconds) override;
+    // The tone sounds through Beep during the waits until ToneOff (Beep is
+    // how Windows plays a tone for a time); where Beep fails, the bell.
+    void ToneOn(unsigned hertz) override;
+    void ToneOff() override { tone_hertz_ = 0; }
+    void Bell() override;
+    Date Today() override;
+
+    // Hands the console back: modes, cursor and attribute as found, the
+    // cursor on the line below the last screen. Idempotent.
+    void Restore();
+
+private:
+    // Reads what the console has for us, waiting at most `timeout_ms` for it.
+    void Service(DWORD timeout_ms);
+    void TakeEvents();
+    bool BreakWaits() const;
+    void CheckSize();
+    void ShowNotice(int columns, int rows);
+    void Draw(const TextScreen& screen);
+    void ApplyCursorShape(const CursorShape& shape);
+    void WriteText(std::u16string_view text);
+    COORD WindowOrigin() const;
+
+    HANDLE input_;
+    HANDLE output_;
+    ConsoleState saved_;
+    bool vt_ = false;
+    ScreenWriter writer_;
+    CellWriter cells_;
+    std::deque<Key> keys_;
+    TextScreen last_screen_;
+    bool has_screen_ = false;
+    bool too_small_ = false;
+    bool size_known_ = false;
+    int window_columns_ = TextScreen::kColumns;
+    int window_rows_ = TextScreen::kRows;
+    std::optional<CursorShape> cursor_shape_;
+    unsigned tone_hertz_ = 0;
+    long long wait_deadline_ = 0;  // ms of the steady clock
+    bool restored_ = true;
+};
