@@ -11,6 +11,7 @@
 #include "console/cp866.h"
 #include "console/endings.h"
 #include "console/key_codes.h"
+#include "console/size_notice.h"
 #include "vt/glyph_bytes.h"
 #include "windows/key_mapping.h"
 #include "windows/wide_text.h"
@@ -78,11 +79,6 @@ int LastUsedRow(const TextScreen& screen) {
     return 0;
 }
 
-std::vector<std::string> NoticeLines(int columns, int rows) {
-    return {"Pundarvell needs", "an 80x25 window,",
-            "this one is " + std::to_string(columns) + "x" + std::to_string(rows) + "."};
-}
-
 }  // namespace
 
 WindowsConsoleDevice::WindowsConsoleDevice()
@@ -115,23 +111,28 @@ WindowsConsoleDevice::WindowsConsoleDevice()
     CheckSize();
 }
 
+// While another key is already waiting, the screen it will change is not
+// drawn: a burst of keys costs one update, drawn when the keys run out or
+// before anything that takes time or makes a sound.
 void WindowsConsoleDevice::Show(const TextScreen& screen) {
     last_screen_ = screen;
     has_screen_ = true;
     CheckSize();
     if (!too_small_) {
-        Draw(screen);
+        draw_pending_ = true;
+        if (keys_.Empty()) {
+            DrawPending();
+        }
     }
 }
 
 Key WindowsConsoleDevice::ReadKey() {
     for (;;) {
         Service(0);
-        if (!keys_.empty()) {
-            const Key key = keys_.front();
-            keys_.pop_front();
-            return key;
+        if (!keys_.Empty()) {
+            return keys_.Pop();
         }
+        DrawPending();
         Service(INFINITE);
     }
 }
@@ -143,9 +144,10 @@ void WindowsConsoleDevice::WaitMs(unsigned milliseconds) {
     const long long start = now - wait_deadline_ < kBackToBackMs ? wait_deadline_ : now;
     const long long deadline = start + milliseconds;
     wait_deadline_ = deadline;
+    DrawPending();
     for (;;) {
         Service(0);
-        if (BreakWaits()) {
+        if (keys_.Holds(keys::kCtrlBreak)) {
             throw BreakRequested{};
         }
         const long long left = deadline - NowMs();
@@ -168,6 +170,7 @@ void WindowsConsoleDevice::ToneOn(unsigned hertz) {
 }
 
 void WindowsConsoleDevice::Bell() {
+    DrawPending();
     WriteText(u"\a");
 }
 
@@ -182,14 +185,15 @@ void WindowsConsoleDevice::Restore() {
         return;
     }
     restored_ = true;
+    DrawPending();
     if (vt_) {
         WriteText(u"\x1b[0m\x1b[?25h");
     }
     // The prompt starts on the line below what the last screen shows; the
     // line end scrolls when that was the console's bottom line.
-    const int last_row = too_small_
-                             ? static_cast<int>(NoticeLines(window_columns_, window_rows_).size())
-                             : LastUsedRow(last_screen_);
+    const int last_row =
+        too_small_ ? static_cast<int>(SizeNoticeLines(window_columns_, window_rows_).size())
+                   : LastUsedRow(last_screen_);
     if (has_screen_ && last_row > 0) {
         const COORD origin = WindowOrigin();
         SetConsoleCursorPosition(output_,
@@ -208,7 +212,7 @@ void WindowsConsoleDevice::Service(DWORD timeout_ms) {
         throw RuntimeFault{100, "read console"};
     }
     if (break_pressed.exchange(false)) {
-        keys_.push_back(Key{keys::kCtrlBreak, 0});
+        keys_.Push(Key{keys::kCtrlBreak, 0});
     }
     if (woken == WAIT_OBJECT_0 + 1) {
         TakeEvents();
@@ -237,17 +241,18 @@ void WindowsConsoleDevice::TakeEvents() {
         const auto key = MapKeyEvent(ConsoleKeyEvent{
             event.bKeyDown != FALSE, event.wVirtualKeyCode, event.wVirtualScanCode,
             static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState});
-        for (WORD repeat = std::max<WORD>(event.wRepeatCount, 1); key && repeat > 0; --repeat) {
-            keys_.push_back(*key);
+        // Keys typed behind the size notice are dropped: nobody saw what
+        // they would answer.
+        if (!key || too_small_) {
+            continue;
+        }
+        for (WORD repeat = std::max<WORD>(event.wRepeatCount, 1); repeat > 0; --repeat) {
+            keys_.Push(*key);
         }
     }
     if (resized) {
         CheckSize();
     }
-}
-
-bool WindowsConsoleDevice::BreakWaits() const {
-    return std::find(keys_.begin(), keys_.end(), Key{keys::kCtrlBreak, 0}) != keys_.end();
 }
 
 // A window smaller than the screen shows a notice until it is enlarged;
@@ -276,7 +281,7 @@ void WindowsConsoleDevice::CheckSize() {
 }
 
 void WindowsConsoleDevice::ShowNotice(int columns, int rows) {
-    const std::vector<std::string> lines = NoticeLines(columns, rows);
+    const std::vector<std::string> lines = SizeNoticeLines(columns, rows);
     const COORD origin = WindowOrigin();
     SetConsoleTextAttribute(output_, saved_.attribute);
     for (SHORT row = 0; row < rows; ++row) {
@@ -299,11 +304,18 @@ void WindowsConsoleDevice::ShowNotice(int columns, int rows) {
 }
 
 void WindowsConsoleDevice::Draw(const TextScreen& screen) {
+    draw_pending_ = false;
     ApplyCursorShape(screen.Shape());
     if (vt_) {
         WriteText(WideFromUtf8(writer_.Render(screen)));
     } else {
         cells_.Draw(screen, WindowOrigin());
+    }
+}
+
+void WindowsConsoleDevice::DrawPending() {
+    if (draw_pending_) {
+        Draw(last_screen_);
     }
 }
 

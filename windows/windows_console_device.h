@@ -8,7 +8,6 @@
 
 #include <windows.h>
 
-#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "console/device.h"
+#include "console/key_buffer.h"
 #include "console/text_screen.h"
 #include "vt/screen_writer.h"
 #include "windows/cell_writer.h"
@@ -57,10 +57,10 @@ private:
     // Reads what the console has for us, waiting at most `timeout_ms` for it.
     void Service(DWORD timeout_ms);
     void TakeEvents();
-    bool BreakWaits() const;
     void CheckSize();
     void ShowNotice(int columns, int rows);
     void Draw(const TextScreen& screen);
+    void DrawPending();
     void ApplyCursorShape(const CursorShape& shape);
     void WriteText(std::u16string_view text);
     COORD WindowOrigin() const;
@@ -71,9 +71,10 @@ private:
     bool vt_ = false;
     ScreenWriter writer_;
     CellWriter cells_;
-    std::deque<Key> keys_;
+    KeyBuffer keys_;
     TextScreen last_screen_;
     bool has_screen_ = false;
+    bool draw_pending_ = false;
     bool too_small_ = false;
     bool size_known_ = false;
     int window_columns_ = TextScreen::kColumns;
