@@ -73,6 +73,20 @@ int NumberedKeyScan(int number) {
     return 0;
 }
 
+// The scan code the PC gives with Alt held down for a Latin letter, of
+// either case, by the letter's place on the keyboard; 0 for anything else.
+int AltLetterScan(std::uint8_t byte) {
+    constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    constexpr int kFirstScans[] = {16, 30, 44};
+    const auto lower = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+    for (std::size_t row = 0; row < std::size(kRows); ++row) {
+        if (const auto at = kRows[row].find(lower); at != std::string_view::npos) {
+            return kFirstScans[row] + static_cast<int>(at);
+        }
+    }
+    return 0;
+}
+
 bool IsNumberedKeyFinal(char final) {
     return final == '~' || final == '$' || final == '^' || final == '@';
 }
@@ -108,6 +122,12 @@ void KeyDecoder::Silence() {
     if (state_ == State::kEscape) {
         keys_.push_back(Key{kEsc, 0});
     }
+    // ESC O, ESC P and ESC X open sequences; with nothing after them they
+    // were Alt+O, Alt+P and Alt+X.
+    if ((state_ == State::kSs3 && parameters_.empty()) ||
+        (state_ == State::kString && string_opener_ != 0)) {
+        Extended(AltLetterScan(state_ == State::kSs3 ? 'O' : string_opener_));
+    }
     state_ = State::kGround;
     alt_ = false;
 }
@@ -139,6 +159,7 @@ void KeyDecoder::Byte(std::uint8_t byte) {
             Ss3(byte);
             break;
         case State::kString:
+            string_opener_ = 0;
             if (byte == kBel) {
                 state_ = State::kGround;
             } else if (byte == kEsc) {
@@ -194,12 +215,17 @@ void KeyDecoder::Escape(std::uint8_t byte) {
         case '^':
         case '_':
             state_ = State::kString;
+            string_opener_ = AltLetterScan(byte) != 0 ? static_cast<char>(byte) : 0;
             return;
         case kEsc:
             keys_.push_back(Key{kEsc, 0});  // the first of two ESC presses
             return;
         default:
             state_ = State::kGround;
+            if (const int scan = AltLetterScan(byte); scan != 0) {
+                Extended(scan);
+                return;
+            }
             alt_ = true;
             Ground(byte);
     }
@@ -237,7 +263,10 @@ void KeyDecoder::Csi(std::uint8_t byte) {
 
 void KeyDecoder::Ss3(std::uint8_t byte) {
     if (byte >= 0x30 && byte <= 0x3F) {
-        return;  // old xterms put modifiers here: the plain key is meant
+        // Old xterms put modifiers here: the plain key is meant. The mark
+        // tells the sequence from a bare Alt+O.
+        parameters_.assign(1, static_cast<char>(byte));
+        return;
     }
     if (byte < 0x40 || byte > 0x7E) {
         Abandon(byte);

@@ -60,9 +60,14 @@ private:
 
     const HighByteTable* high_bytes_;
     State state_ = State::kGround;
-    // An ESC directly before a character is an Alt combination: the
-    // character is dropped, as is any key the decoder does not know.
+    // An ESC directly before a character is an Alt combination. With a
+    // Latin letter it is the PC's Alt+letter (0 and the letter key's scan
+    // code); any other character is dropped, as is any key the decoder does
+    // not know.
     bool alt_ = false;
+    // 'P' or 'X' while the string they opened is still empty: Alt+P and
+    // Alt+X when silence follows.
+    char string_opener_ = 0;
     std::string parameters_;  // of the CSI or SS3 being read
     bool intermediate_ = false;
     char32_t code_point_ = 0;

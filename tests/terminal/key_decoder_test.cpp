@@ -112,8 +112,11 @@ TEST(KeyDecoder, EscapeNeedsSilence) {
          {Ch(27), Ch('['), Ch('A')}},
         {"two ESC presses", {"\x1b\x1b", kSilence}, {Ch(27), Ch(27)}},
         {"ESC before an arrow", {"\x1b\x1b[B"}, {Ch(27), Ext(80)}},
-        {"Alt with a letter is dropped", {"\x1bxa"}, {Ch('a')}},
         {"Alt with a Cyrillic letter is dropped", {"\x1bЖa"}, {Ch('a')}},
+        {"Alt with a digit is dropped",
+         {"\x1b"
+          "1a"},
+         {Ch('a')}},
         {"silence inside a sequence drops it", {"\x1b[1;", kSilence, "b"}, {Ch('b')}},
         {"silence with nothing pending", {kSilence, "a", kSilence}, {Ch('a')}},
     };
@@ -123,6 +126,42 @@ TEST(KeyDecoder, EscapeNeedsSilence) {
     KeyDecoder decoder;
     decoder.Feed("\x1b");
     EXPECT_TRUE(decoder.Unfinished());
+}
+
+// ESC and a Latin letter in one burst is Alt with that letter: 0 and the
+// scan code of the letter's key on the PC, whatever its case.
+TEST(KeyDecoder, AltLetters) {
+    const Case cases[] = {
+        {"Alt+D ticks a list line as Space does",
+         {"\x1b"
+          "d"},
+         {Ext(32)}},
+        {"Alt+Shift+D is Alt+D",
+         {"\x1b"
+          "D"},
+         {Ext(32)}},
+        {"the top row", {"\x1bq\x1bw\x1bi\x1bp"}, {Ext(16), Ext(17), Ext(23), Ext(25)}},
+        {"the middle row",
+         {"\x1b"
+          "a\x1bs\x1bl"},
+         {Ext(30), Ext(31), Ext(38)}},
+        {"the bottom row", {"\x1bz\x1bx\x1bm"}, {Ext(44), Ext(45), Ext(50)}},
+        {"then a plain letter", {"\x1bxa"}, {Ext(45), Ch('a')}},
+        {"after an ESC press",
+         {"\x1b\x1b"
+          "d"},
+         {Ch(27), Ext(32)}},
+        {"silence between is ESC, then the letter", {"\x1b", kSilence, "d"}, {Ch(27), Ch('d')}},
+        {"Alt+O, Alt+P and Alt+X open sequences: silence makes them keys",
+         {"\x1bO", kSilence, "\x1bP", kSilence, "\x1bX", kSilence},
+         {Ext(24), Ext(25), Ext(45)}},
+        {"a sequence cut by silence is no Alt key",
+         {"\x1bO5", kSilence, "\x1bPq", kSilence, "\x1b]", kSilence, "k"},
+         {Ch('k')}},
+    };
+    for (const Case& c : cases) {
+        Check(c);
+    }
 }
 
 TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
