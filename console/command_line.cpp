@@ -1,5 +1,7 @@
 #include "console/command_line.h"
 
+#include <utility>
+
 #include "console/cp866.h"
 
 CommandLine::CommandLine(int argc, const char* const* argv) {
@@ -33,16 +35,30 @@ void CommandLine::AddWord(const std::string& utf8_word) {
     if (utf8_word.empty()) {
         return;
     }
-    bool lost = false;
-    words_.push_back(cp866::FromUtf8(utf8_word, &lost));
-    lossy_.push_back(lost);
+    Text word;
+    std::size_t pos = 0;
+    while (pos < utf8_word.size()) {
+        const int byte = cp866::FromCodePoint(cp866::DecodeUtf8(utf8_word, pos));
+        word.cp866 += byte < 0 ? kLostCharacter : static_cast<char>(byte);
+        word.lost.push_back(byte < 0);
+    }
+    words_.push_back(std::move(word));
 }
 
 std::string CommandLine::Word(int index) const {
-    return index >= 1 && index <= WordCount() ? words_[static_cast<std::size_t>(index - 1)]
+    return index >= 1 && index <= WordCount() ? words_[static_cast<std::size_t>(index - 1)].cp866
                                               : std::string();
 }
 
-bool CommandLine::WordLostCharacters(int index) const {
-    return index >= 1 && index <= WordCount() && lossy_[static_cast<std::size_t>(index - 1)];
+bool CommandLine::WordLostCharacters(int index, std::size_t first, std::size_t last) const {
+    if (index < 1 || index > WordCount() || first < 1) {
+        return false;
+    }
+    const std::vector<bool>& lost = words_[static_cast<std::size_t>(index - 1)].lost;
+    for (std::size_t i = first - 1; i < last && i < lost.size(); ++i) {
+        if (lost[i]) {
+            return true;
+        }
+    }
+    return false;
 }

@@ -20,8 +20,9 @@ struct RunState {
     bool ShowSplash = true;
     bool ShowIntro = true;
     DosString<70> ResultName;
-    // The -f name held characters that code page 866 lacks: no file of the
-    // shortened name is created in its place.
+    // The -f name held characters that code page 866 lacks: no file is
+    // created under a name the user did not type, and the warning shows
+    // each lost character as '?'.
     bool ResultNameLost = false;
     DosString<70> UserName;
     DosString<255> Answer;

@@ -75,7 +75,10 @@ void ReadOptions(const CommandLine& command_line, RunState& state) {
         }
         if (Contains(word, "-f") || Contains(word, "-F")) {
             state.ResultName = word.size() > 2 ? std::string_view(word).substr(2) : "";
-            state.ResultNameLost = command_line.WordLostCharacters(i);
+            // Only the characters that make the name count: a lost one in
+            // front of it, or past the 70 kept, changes no file's name.
+            state.ResultNameLost =
+                command_line.WordLostCharacters(i, 3, 2 + state.ResultName.Length());
         }
     }
     if (state.ResultName.Empty()) {

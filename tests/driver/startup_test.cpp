@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -43,11 +44,6 @@ TEST(StartUp, WarningScreensEndWithZeroAndTouchNoFile) {
          catalogue,
          {"-fnowhere/out.txt"},
          {"Внимание!.. Файл 'nowhere/out.txt' не может быть создан!.."},
-         nullptr},
-        {"result name with a character code page 866 lacks",
-         catalogue,
-         {"-fкод✓.txt"},
-         {"Внимание!.. Файл 'код.txt' не может быть создан!.."},
          nullptr},
         {"result name is a folder",
          [&](const TempDir& d) {
@@ -106,6 +102,51 @@ TEST(StartUp, WarningScreensEndWithZeroAndTouchNoFile) {
         }
         EXPECT_EQ(RowUtf8(screen, static_cast<int>(c.lines.size()) + 1), "") << c.name;
         EXPECT_FALSE(dir.Exists("geek.res")) << c.name;
+    }
+}
+
+// A -f name that lost characters code page 866 lacks is refused, showing
+// each lost one as '?', rather than creating a file the user did not name;
+// a lost character in front of the name changes no name and is no refusal.
+TEST(StartUp, ResultNameWithCharactersCodePage866Lacks) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string refused;  // the name in the warning (UTF-8), or empty
+        std::string created;  // the file made instead, or empty
+    };
+    const Case cases[] = {
+        {{"-fcafé.txt"}, "caf?.txt", ""},
+        {{"-fкод✓✓.txt"}, "код??.txt", ""},
+        {{"é-fout.txt"}, "", "fout.txt"},
+        {{"✓x-fout.txt"}, "", "-fout.txt"},
+        {{"-fout.txt"}, "", "out.txt"},
+        {{"-fcafé.txt", "-fplain.txt"}, "", "plain.txt"},
+        {{"-f" + std::string(70, 'n') + "é"}, "", std::string(70, 'n')},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = c.words.front();
+        TempDir dir;
+        dir.WriteFile("geek_in.dat", "");
+        ScriptedDevice device;
+        Console console(device);
+        const RunOutcome outcome = RunUntilEnd(console, c.words);
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(dir.Path())) {
+            files.push_back(entry.path().filename().string());
+        }
+        std::sort(files.begin(), files.end());
+        if (!c.refused.empty()) {
+            EXPECT_EQ(outcome.exit_code, 0) << shown;
+            EXPECT_EQ(RowUtf8(device.LastShown(), 1),
+                      "Внимание!.. Файл '" + c.refused + "' не может быть создан!..")
+                << shown << ScreenDump(device.LastShown());
+            EXPECT_EQ(files, std::vector<std::string>{"geek_in.dat"}) << shown;
+        } else {
+            EXPECT_TRUE(outcome.wanted_more_keys) << shown << ScreenDump(device.LastShown());
+            std::vector<std::string> expected = {c.created, "geek_in.dat"};
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(files, expected) << shown;
+        }
     }
 }
 
