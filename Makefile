@@ -66,18 +66,23 @@ format-check:
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS_BUILD)
 
-# Runs each fuzz target for FUZZ_SECONDS on its committed corpus (clang's libFuzzer).
+# Runs each fuzz target for FUZZ_SECONDS on its committed corpus (clang's
+# libFuzzer). The targets are CMakeLists.txt's PUNDARVELL_FUZZ_TARGETS, which
+# the configure step writes to $(FUZZ_BUILD)/fuzz_targets.txt; FUZZ_TARGETS
+# names some of them instead (make fuzz FUZZ_TARGETS="catalogue_check").
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS    ?= 1
+FUZZ_TARGETS ?=
 
 fuzz: deps-fuzz
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPUNDARVELL_FUZZ=ON -DPUNDARVELL_SANITIZE=ON >/dev/null
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_whole_run fuzz_key_decoder
-	mkdir -p $(FUZZ_BUILD)/corpus/whole_run $(FUZZ_BUILD)/corpus/key_decoder
-	# Absolute paths, run from the build folder: the whole-run target works in
-	# a scratch folder of its own, and the job logs stay out of the source tree.
-	for target in whole_run key_decoder; do \
+	# Absolute paths, run from the build folder: the targets work in scratch
+	# folders of their own, and the job logs stay out of the source tree.
+	targets="$(or $(FUZZ_TARGETS),$$(cat $(FUZZ_BUILD)/fuzz_targets.txt))"; \
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $$(for t in $$targets; do printf 'fuzz_%s ' $$t; done) || exit 1; \
+	for target in $$targets; do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
 	  (cd $(FUZZ_BUILD) && ./fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) \
 	    -artifact_prefix=$(abspath $(FUZZ_BUILD))/ $(abspath $(FUZZ_BUILD))/corpus/$$target \
 	    $(CURDIR)/fuzz/corpus/$$target) || exit 1; \

@@ -16,8 +16,10 @@ std::string Size(int columns, int rows) {
 std::vector<std::string> Paragraphs(int columns, int rows) {
     const std::string needed = Size(TextScreen::kColumns, TextScreen::kRows);
     const std::string has = Size(columns, rows);
-    std::string russian(" нужен терминал "_cp866);
-    russian = "Pundarvell" + russian + needed;
+    // Appended rather than initialised from a literal: clang 14 (the fuzz
+    // build's compiler) crashes on a string variable initialised from one.
+    std::string russian = "Pundarvell";
+    russian.append(" нужен терминал "_cp866).append(needed);
     russian.append(", а этот "_cp866).append(has);
     russian.append(". Увеличьте окно; Ctrl-C - выход."_cp866);
     return {

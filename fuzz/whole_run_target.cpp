@@ -8,17 +8,14 @@
 #include "console/scripted_device.h"
 #include "driver/startup.h"
 #include "fuzz/fuzz_targets.h"
+#include "fuzz/scratch_folder.h"
 
 namespace {
 
-// One scratch folder per process, made current once: every input runs there.
+// The scratch folder of the process is made current once: every input runs
+// there.
 void EnterScratchFolder() {
-    static const bool entered = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "pundarvell-fuzz-XXXXXX").string();
-        const char* folder = ::mkdtemp(pattern.data());
-        return folder != nullptr && ::chdir(folder) == 0;
-    }();
+    static const bool entered = ::chdir(ScratchFolder::OfProcess().Path().c_str()) == 0;
     if (!entered) {
         std::abort();
     }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "fuzz/fuzz_targets.h"
@@ -34,12 +35,23 @@ void Replay(const char* target, int (*run)(const std::uint8_t*, std::size_t)) {
     }
 }
 
-TEST(FuzzCorpus, WholeRunInputsEndCleanly) {
-    Replay("whole_run", FuzzWholeRun);
+struct Target {
+    const char* name;
+    int (*run)(const std::uint8_t*, std::size_t);
+};
+
+class FuzzCorpus : public ::testing::TestWithParam<Target> {};
+
+TEST_P(FuzzCorpus, InputsEndCleanly) {
+    Replay(GetParam().name, GetParam().run);
 }
 
-TEST(FuzzCorpus, KeyDecoderInputsEndCleanly) {
-    Replay("key_decoder", FuzzKeyDecoder);
-}
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
+                         ::testing::Values(Target{"whole_run", FuzzWholeRun},
+                                           Target{"key_decoder", FuzzKeyDecoder},
+                                           Target{"catalogue_build", FuzzCatalogueBuild},
+                                           Target{"catalogue_check", FuzzCatalogueCheck},
+                                           Target{"catalogue_explain", FuzzCatalogueExplain}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,6 +12,9 @@ namespace {
 using Kind = Expectation::Kind;
 
 constexpr std::string_view kGreater = ">";
+// A constant rather than a literal where it is used: clang 14 crashes on a
+// string variable initialised from a "..."_cp866 literal.
+constexpr std::string_view kProfessionsHeading = "Профессии"_cp866;
 
 std::string Heading(const CategoryRecord& record) {
     return record.Abbrev.Empty() ? record.Title.Str()
@@ -128,7 +131,7 @@ std::optional<std::vector<TokenPart>> ReadProfessions(const Catalogue& catalogue
     if (!token.starts_with("G")) {
         return std::nullopt;
     }
-    const std::string heading = std::string("Профессии"_cp866);
+    const std::string heading(kProfessionsHeading);
     if (token.size() == 1) {
         return std::vector<TokenPart>{KnownPart(token, heading, std::string("не отмечена"_cp866))};
     }
