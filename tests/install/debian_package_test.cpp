@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -46,8 +47,11 @@ protected:
         ASSERT_TRUE(fs::is_regular_file(package_)) << made.out;
     }
 
-    CommandResult DpkgDeb(const std::string& arguments) const {
-        return RunShellCommand("dpkg-deb " + arguments + " " + ShellQuoted(package_.string()));
+    // dpkg-deb with the package after the arguments, and then the rest of
+    // a shell command line.
+    CommandResult DpkgDeb(const std::string& arguments, const std::string& then = "") const {
+        return RunShellCommand("dpkg-deb " + arguments + " " + ShellQuoted(package_.string()) +
+                               then);
     }
 
 private:
@@ -64,8 +68,43 @@ TEST_F(DebianPackage, HoldsTheProgramsTheSampleAndTheManualPagesUnderUsr) {
         {"./usr/share/pundarvell/geek_in.dat", "-rw-r--r-- root/root"},
         {"./usr/share/man/man1/pundarvell.1.gz", "-rw-r--r-- root/root"},
         {"./usr/share/man/man1/pundarvell-catalogue.1.gz", "-rw-r--r-- root/root"},
+        {"./usr/share/doc/pundarvell/copyright", "-rw-r--r-- root/root"},
     };
     EXPECT_EQ(RegularFiles(listing.out), expected) << listing.out;
+}
+
+// The licence's text in Debian's form, one blank in front of every line
+// and " ." for a blank line, turned back into its plain lines.
+std::string UnfoldedField(const std::string& field) {
+    std::istringstream lines(field);
+    std::string text;
+    for (std::string line; std::getline(lines, line);) {
+        text += (line == " ." ? "" : line.substr(1)) + "\n";
+    }
+    return text;
+}
+
+// The copyright file in Debian's machine-readable format, its licence the
+// words of the repository's LICENSE.
+TEST_F(DebianPackage, CarriesTheLicenceInDebiansCopyrightFormat) {
+    const CommandResult copyright =
+        DpkgDeb("--fsys-tarfile", " | tar -xO ./usr/share/doc/pundarvell/copyright");
+    ASSERT_EQ(copyright.exit_code, 0) << copyright.err;
+    const std::string header =
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+        "Upstream-Name: pundarvell\n"
+        "\n"
+        "Files: *\n"
+        "Copyright: 2026 the Pundarvell authors\n"
+        "License: Expat\n";
+    ASSERT_TRUE(copyright.out.starts_with(header)) << copyright.out;
+
+    std::ifstream in(std::string(PUNDARVELL_SOURCE_DIR) + "/LICENSE");
+    const std::string licence((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_NE(licence.find("Copyright (c) 2026 the Pundarvell authors\n"), std::string::npos);
+    const std::size_t terms = licence.find("Permission is hereby granted");
+    ASSERT_NE(terms, std::string::npos);
+    EXPECT_EQ(UnfoldedField(copyright.out.substr(header.size())), licence.substr(terms));
 }
 
 // The dependencies are written by hand, so each library the program links

@@ -52,7 +52,8 @@ TEST_F(InstalledCopy, PutsEveryFileUnderItsDirectory) {
     for (const Case& c : {Case{"bin/pundarvell", true}, Case{"bin/pundarvell-catalogue", true},
                           Case{"share/pundarvell/geek_in.dat", false},
                           Case{"share/man/man1/pundarvell.1.gz", false},
-                          Case{"share/man/man1/pundarvell-catalogue.1.gz", false}}) {
+                          Case{"share/man/man1/pundarvell-catalogue.1.gz", false},
+                          Case{"share/doc/pundarvell/copyright", false}}) {
         SCOPED_TRACE(c.path);
         ASSERT_TRUE(fs::is_regular_file(Installed(c.path)));
         const fs::perms others_execute =
