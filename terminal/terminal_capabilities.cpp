@@ -31,14 +31,16 @@ TerminalCapabilities CapabilitiesFromTerminfo(int fd) {
     capabilities.erase_line = HasString("el", "\x1b[K");
     capabilities.erase_characters = HasString("ech", "\x1b[%p1%dX");
     capabilities.cursor_forward = HasString("cuf", "\x1b[%p1%dC");
+    capabilities.insert_delete_lines =
+        HasString("il", "\x1b[%p1%dL") && HasString("dl", "\x1b[%p1%dM");
     del_curterm(cur_term);
     return capabilities;
 }
 
 // Terminals that descend from the VT100 without xterm's additions have
 // eight colours; everything xterm-like today has sixteen at least, and the
-// terminals named here erase in the current background and have the three
-// sequences. Every terminal of the VT100's line moves the cursor forward.
+// terminals named here erase in the current background and have the
+// erase and line sequences. Every terminal of the VT100's line moves the cursor forward.
 TerminalCapabilities GuessCapabilities(std::string_view term) {
     const auto starts = [term](std::string_view prefix) { return term.starts_with(prefix); };
     TerminalCapabilities capabilities;
@@ -49,6 +51,7 @@ TerminalCapabilities GuessCapabilities(std::string_view term) {
     capabilities.erases_in_background = modern;
     capabilities.erase_line = modern;
     capabilities.erase_characters = modern;
+    capabilities.insert_delete_lines = modern;
     capabilities.cursor_forward = !term.empty() && !starts("dumb");
     return capabilities;
 }

@@ -65,6 +65,7 @@ std::string ScreenWriter::Render(const TextScreen& screen) {
         out += "\x1b[?25l";
         cursor_visible_ = false;
     }
+    MoveRows(out, screen);
     for (int row = 1; row <= kRows; ++row) {
         RenderRow(out, row, screen);
     }
@@ -100,6 +101,149 @@ void ScreenWriter::ClearTerminal(std::string& out) {
     cursor_row_ = 0;
     cursor_visible_.reset();
     front_known_ = true;
+}
+
+// Rows whose content stands a few rows higher or lower than on the terminal
+// (a list that grew or shrank above a fixed text) are moved there with a
+// delete and an insert of lines, where that spares more than it costs; the
+// rows it leaves blank are drawn as any other.
+void ScreenWriter::MoveRows(std::string& out, const TextScreen& screen) {
+    if (!capabilities_.insert_delete_lines || !capabilities_.erases_in_background) {
+        return;
+    }
+    for (int moves = 0; moves < kMaxRowMoves; ++moves) {
+        const std::optional<RowMove> move = BestRowMove(screen);
+        if (!move) {
+            return;
+        }
+        ApplyRowMove(out, *move);
+    }
+}
+
+// The move of one block of rows that spares the most bytes, if any spares
+// more than the sequences cost. A block is a run of rows that the screen
+// shows exactly as the terminal shows them `shift` rows away.
+std::optional<ScreenWriter::RowMove> ScreenWriter::BestRowMove(const TextScreen& screen) const {
+    std::array<int, kRows + 1> cost{};  // of drawing each row over what it shows now
+    for (int row = 1; row <= kRows; ++row) {
+        cost[static_cast<std::size_t>(row)] = DrawCost(row, row, screen);
+    }
+    std::optional<RowMove> best;
+    int best_saving = kRowMoveCost;
+    for (int shift = 1 - kRows; shift <= kRows - 1; ++shift) {
+        if (shift == 0) {
+            continue;
+        }
+        const int count = shift < 0 ? -shift : shift;
+        for (int top = std::max(1, 1 + shift); top <= std::min(kRows, kRows + shift);) {
+            if (!RowsMatch(top - shift, top, screen)) {
+                ++top;
+                continue;
+            }
+            int bottom = top;
+            while (bottom + 1 <= std::min(kRows, kRows + shift) &&
+                   RowsMatch(bottom + 1 - shift, bottom + 1, screen)) {
+                ++bottom;
+            }
+            int saving = 0;
+            bool glyphs = false;
+            for (int row = top; row <= bottom; ++row) {
+                saving += cost[static_cast<std::size_t>(row)];
+                glyphs = glyphs || BlankDrawCost(row, screen) > 0;
+            }
+            // The rows the move leaves blank: above the block when it moves
+            // down, below it when it moves up.
+            const int blank_top = shift > 0 ? top - count : bottom + 1;
+            for (int row = blank_top; row < blank_top + count; ++row) {
+                saving += cost[static_cast<std::size_t>(row)] - BlankDrawCost(row, screen);
+            }
+            // Only content moves: blank rows are erased more cheaply.
+            if (glyphs && saving > best_saving) {
+                best_saving = saving;
+                best = RowMove{top - shift, bottom - shift, shift};
+            }
+            top = bottom + 1;
+        }
+    }
+    return best;
+}
+
+// Up: the rows above the block go with a delete at the block's new top, and
+// an insert below its new bottom brings the rows under it back down. Down:
+// a delete under the block's new bottom, then an insert at its top. Either
+// way the rows outside the block and the ones it leaves stay where they were.
+void ScreenWriter::ApplyRowMove(std::string& out, const RowMove& move) {
+    const int count = move.shift < 0 ? -move.shift : move.shift;
+    const std::string amount = count == 1 ? "" : std::to_string(count);
+    AppendPenChange(out, pen_, -1, 0, capabilities_.colours);
+    const auto lines = [&](int row, char final) {
+        out += CursorPosition(1, row);
+        out += "\x1b[" + amount + final;
+        cursor_column_ = 0;  // terminals differ in where the cursor ends
+        cursor_row_ = row;
+    };
+    if (move.shift < 0) {
+        lines(move.first + move.shift, 'M');
+        ShiftFront(move.first + move.shift, move.shift);
+        lines(move.last + move.shift + 1, 'L');
+        ShiftFront(move.last + move.shift + 1, count);
+    } else {
+        lines(move.last + 1, 'M');
+        ShiftFront(move.last + 1, -count);
+        lines(move.first, 'L');
+        ShiftFront(move.first, count);
+    }
+}
+
+// What the terminal does to the rows from `row` down on an insert (shift
+// above 0) or a delete of lines: they move, and blank rows in black (the
+// background erase of the moment) fill in behind them.
+void ScreenWriter::ShiftFront(int row, int shift) {
+    const Cell blank{' ', 0x07};
+    std::array<Cell, kColumns* kRows> moved = front_;
+    for (int to = row; to <= kRows; ++to) {
+        const int from = to - shift;
+        for (int column = 1; column <= kColumns; ++column) {
+            moved[static_cast<std::size_t>((to - 1) * kColumns + column - 1)] =
+                from >= row && from <= kRows ? Front(column, from) : blank;
+        }
+    }
+    front_ = moved;
+}
+
+bool ScreenWriter::RowsMatch(int front_row, int row, const TextScreen& screen) const {
+    for (int column = 1; column <= kColumns; ++column) {
+        if (!LooksSame(Front(column, front_row), screen.At(column, row))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// About the bytes that drawing a screen row over a front row costs: the
+// bytes of every cell that differs, or, where the row can be erased first,
+// an erase and the row's own glyphs when that is less.
+int ScreenWriter::DrawCost(int front_row, int row, const TextScreen& screen) const {
+    int cost = 0;
+    for (int column = 1; column <= kColumns; ++column) {
+        const Cell& wanted = screen.At(column, row);
+        if (!LooksSame(Front(column, front_row), wanted)) {
+            cost += static_cast<int>(glyphs_[wanted.character].size());
+        }
+    }
+    return capabilities_.erase_line ? std::min(cost, BlankDrawCost(row, screen) + 4) : cost;
+}
+
+// The same over a blank row in black, which a move leaves behind.
+int ScreenWriter::BlankDrawCost(int row, const TextScreen& screen) const {
+    int cost = 0;
+    for (int column = 1; column <= kColumns; ++column) {
+        const Cell& wanted = screen.At(column, row);
+        if (!IsBlank(wanted) || wanted.Background() != 0) {
+            cost += static_cast<int>(glyphs_[wanted.character].size());
+        }
+    }
+    return cost;
 }
 
 // Where the terminal can erase, a row is drawn both ways, cell by cell and

@@ -51,7 +51,25 @@ private:
         std::array<Cell, kColumns> cells;
     };
 
+    // Rows first..last of the front buffer shown `shift` rows lower (above
+    // 0) or higher.
+    struct RowMove {
+        int first;
+        int last;
+        int shift;
+    };
+    // A move costs two cursor positions, two sequences and perhaps an SGR.
+    static constexpr int kRowMoveCost = 24;
+    static constexpr int kMaxRowMoves = 4;
+
     void ClearTerminal(std::string& out);
+    void MoveRows(std::string& out, const TextScreen& screen);
+    std::optional<RowMove> BestRowMove(const TextScreen& screen) const;
+    void ApplyRowMove(std::string& out, const RowMove& move);
+    void ShiftFront(int row, int shift);
+    bool RowsMatch(int front_row, int row, const TextScreen& screen) const;
+    int DrawCost(int front_row, int row, const TextScreen& screen) const;
+    int BlankDrawCost(int row, const TextScreen& screen) const;
     void RenderRow(std::string& out, int row, const TextScreen& screen);
     void DrawRow(std::string& out, int row, const TextScreen& screen, bool erase);
     int Erase(std::string& out, int column, int row, const TextScreen& screen);

@@ -16,4 +16,7 @@ struct TerminalCapabilities {
     bool erase_line = true;
     bool erase_characters = true;
     bool cursor_forward = true;
+    // ESC [ n L and ESC [ n M insert and delete lines ("il", "dl"); the writer
+    // moves rows with them only where erasing paints the background.
+    bool insert_delete_lines = true;
 };

@@ -49,8 +49,8 @@ std::string HostileCatalogue() {
 }
 
 // The first sequence that the program does not send of itself: every ESC
-// begins a cursor move, an erase, a mode change or a rendition (or the
-// reverse index ESC M); no other control byte appears than CR, LF and BS.
+// begins a cursor move, an erase, a line insert or delete, a mode change or
+// a rendition (or the reverse index ESC M); no other control byte appears than CR, LF and BS.
 std::string ForeignControl(const std::string& output) {
     for (std::size_t i = 0; i < output.size(); ++i) {
         const auto byte = static_cast<unsigned char>(output[i]);
@@ -65,7 +65,7 @@ std::string ForeignControl(const std::string& output) {
                 ++end;
             }
             if (output.compare(i, 2, "\x1b[") != 0 || end >= output.size() ||
-                std::string_view("mHABCDGJKXhl").find(output[end]) == std::string_view::npos) {
+                std::string_view("mHABCDGJKLMXhl").find(output[end]) == std::string_view::npos) {
                 return "at byte " + std::to_string(i) + ": " + output.substr(i + 1, 12);
             }
             i = end;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console/cp866.h"
@@ -163,6 +164,12 @@ private:
             case 'X':
                 EraseFrom(column_, std::min(column_ + count - 1, 80));
                 break;
+            case 'L':
+                ShiftRows(count);
+                break;
+            case 'M':
+                ShiftRows(-count);
+                break;
             case 'm':
                 for (const int code : n) {
                     Rendition(code);
@@ -177,6 +184,21 @@ private:
     // terminal erases in it, else in the terminal's default.
     Cell Erased() const {
         return Cell{U' ', foreground_, erases_in_background_ ? background_ : -1};
+    }
+
+    // An insert (shift above 0) or a delete of lines at the cursor's row:
+    // the rows from there down move, blank ones fill in behind them.
+    void ShiftRows(int shift) {
+        std::array<Cell, 2000> moved = cells_;
+        for (int to = row_; to <= 25; ++to) {
+            const int from = to - shift;
+            for (int column = 1; column <= 80; ++column) {
+                moved[Index(column, to)] =
+                    from >= row_ && from <= 25 ? cells_[Index(column, from)] : Erased();
+            }
+        }
+        cells_ = moved;
+        column_ = 1;
     }
 
     void EraseFrom(int first, int last) {
@@ -402,6 +424,42 @@ void YAt75(TextScreen& screen) {
     screen.MoveCursor(76, 1);
 }
 
+// Six distinct lines from row `top` down.
+void SixLines(TextScreen& screen, int top) {
+    for (int line = 0; line < 6; ++line) {
+        screen.MoveCursor(1, top + line);
+        screen.Write(std::string(60, static_cast<char>('a' + line)));
+    }
+}
+
+TEST(ScreenWriter, RowsShownElsewhereAreMovedWithLineDeleteAndInsert) {
+    const auto lines_at = [](int top) {
+        TextScreen screen;
+        screen.SetForeground(11);
+        SixLines(screen, top);
+        screen.MoveCursor(1, 24);
+        screen.Write("fixed below");
+        screen.MoveCursor(1, 1);
+        return screen;
+    };
+    for (const auto& [name, capabilities, from, to, moves] :
+         {std::tuple{"up", kEverything, 10, 8, "\x1b[2M\x1b[22H\x1b[2L"},
+          std::tuple{"down", kEverything, 8, 11, "\x1b[3M\x1b[H\x1b[3L"},
+          std::tuple{"no IL and DL in terminfo", TerminalCapabilities{.insert_delete_lines = false},
+                     10, 8, ""}}) {
+        SCOPED_TRACE(name);
+        Terminal terminal(capabilities);
+        terminal.Show(lines_at(from));
+        const std::string bytes = terminal.Show(lines_at(to));
+        if (std::string_view(moves).empty()) {
+            EXPECT_GT(bytes.size(), 300u) << "every changed row drawn";
+        } else {
+            EXPECT_NE(bytes.find(moves), std::string::npos) << ::testing::PrintToString(bytes);
+            EXPECT_LT(bytes.size(), 40u) << ::testing::PrintToString(bytes);
+        }
+    }
+}
+
 // EL and ECH only where the terminal has them and erases in the current
 // background; CUF only where it has it; else the bytes of before.
 TEST(ScreenWriter, ErasesAndSkipsOnlyWithTheirCapabilities) {
@@ -468,8 +526,8 @@ TEST(ScreenWriter, LastUsedRowCountsGlyphsAndBackgrounds) {
     EXPECT_EQ(terminal.writer.LastUsedRow(), 9);
 }
 
-// Random writes and cleared windows in random colours and places, shown one
-// after another: the terminal must always end up showing the screen.
+// Random writes, cleared and scrolled windows in random colours and places,
+// shown one after another: the terminal must always end up showing the screen.
 TEST(ScreenWriter, AnySequenceOfScreensIsMirrored) {
     for (const TerminalCapabilities capabilities :
          {kEverything, TerminalCapabilities{.colours = 8, .erases_in_background = false},
@@ -489,6 +547,13 @@ TEST(ScreenWriter, AnySequenceOfScreensIsMirrored) {
                     c = static_cast<char>(random() % 3 == 0 ? ' ' : random() % 256);
                 }
                 screen.Write(text);
+            }
+            if (random() % 6 == 0) {
+                const int top = static_cast<int>(random() % 25) + 1;
+                screen.SetWindow(1, top, 80, top + static_cast<int>(random() % (26 - top)));
+                screen.MoveCursor(1, screen.Window().Height());
+                screen.Write(std::string(random() % 3 + 1, '\n'));
+                screen.SetWindow(1, 1, 80, 25);
             }
             if (random() % 8 == 0) {
                 const int left = static_cast<int>(random() % 80) + 1;
