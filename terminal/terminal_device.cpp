@@ -214,7 +214,7 @@ void TerminalDevice::Await(std::optional<Clock> deadline) {
 void TerminalDevice::TakeKeys() {
     while (decoder_.HasKey()) {
         const Key key = decoder_.PopKey();
-        if (!too_small_ || key.code == keys::kCtrlBreak) {
+        if (!typed_behind_notice_ || key.code == keys::kCtrlBreak) {
             keys_.Push(key);
         }
     }
@@ -240,6 +240,7 @@ void TerminalDevice::ReadInput() {
     }
     decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
     last_input_ = Now();
+    typed_behind_notice_ = too_small_;
 }
 
 // A terminal smaller than the screen shows a notice until it is enlarged;

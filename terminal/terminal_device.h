@@ -63,7 +63,8 @@ private:
     void ReadInput();
     // Moves what the decoder made of the input into the key buffer. While
     // the size notice stands the screen cannot be seen, so keys typed then
-    // are dropped, all but Ctrl-C.
+    // are dropped, all but Ctrl-C; also a lone ESC that its silence makes
+    // a key only after the window has been enlarged.
     void TakeKeys();
     void CheckSize();
     void ShowNotice(int columns, int rows);
@@ -83,6 +84,7 @@ private:
     bool draw_pending_ = false;  // last_screen_ is not drawn yet
     bool autowrap_off_ = false;  // the terminal has been sent ESC [ ? 7 l
     bool too_small_ = false;
+    bool typed_behind_notice_ = false;  // the input read last came while too small
     int terminal_rows_ = TextScreen::kRows;
     int shown_rows_ = -1;  // -1 until something is drawn
     Clock last_input_ = 0;
