@@ -58,6 +58,24 @@ std::string RuntimeErrorReport(const RuntimeFault& fault) {
     return "Runtime error " + std::string(number) + " at " + fault.place + ".";
 }
 
+// Called while an ending is being handled: its exit code, after writing on
+// the screen what must survive. Anything that is no ending goes on up.
+int ExitCodeOfEnding(Console& console) {
+    try {
+        throw;
+    } catch (const ProgramEnd& end) {
+        return end.exit_code;
+    } catch (const RuntimeFault& fault) {
+        console.WriteLine(RuntimeErrorReport(fault));
+        return fault.error_number;
+    } catch (const BreakRequested&) {
+        console.WriteLine("^C");
+        return 255;
+    } catch (const TerminatedBySignal& signal) {
+        return 128 + signal.signal_number;
+    }
+}
+
 }  // namespace
 
 void ReadOptions(const CommandLine& command_line, RunState& state) {
@@ -139,17 +157,18 @@ int RunToExitCode(const CommandLine& command_line, Console& console) {
     try {
         RunState state(console);
         RunProgram(command_line, state);
-    } catch (const ProgramEnd& end) {
-        exit_code = end.exit_code;
-    } catch (const RuntimeFault& fault) {
-        console.WriteLine(RuntimeErrorReport(fault));
-        exit_code = fault.error_number;
-    } catch (const BreakRequested&) {
-        console.WriteLine("^C");
-        exit_code = 255;
-    } catch (const TerminatedBySignal& signal) {
-        exit_code = 128 + signal.signal_number;
+    } catch (...) {
+        exit_code = ExitCodeOfEnding(console);
     }
-    console.Show();
+    // The last screen is shown whatever happens meanwhile. An ending met by
+    // this show itself (a signal that came just now, the terminal gone)
+    // decides the exit code instead; a device throws no ending after its
+    // first, so the show that follows completes.
+    try {
+        console.Show();
+    } catch (...) {
+        exit_code = ExitCodeOfEnding(console);
+        console.Show();
+    }
     return exit_code;
 }

@@ -1,5 +1,6 @@
 #include "terminal/terminal_device.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <time.h>
@@ -13,6 +14,7 @@
 #include "console/endings.h"
 #include "console/key_codes.h"
 #include "console/size_notice.h"
+#include "terminal/plain_rows.h"
 #include "terminal/terminal_capabilities.h"
 
 namespace {
@@ -43,20 +45,26 @@ termios RawSettings(termios settings) {
     return settings;
 }
 
-// Writes everything, waiting when the terminal is slow; false on failure.
-bool WriteAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(kOut, bytes.data(), bytes.size());
-        if (written > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        } else if (written < 0 && errno == EAGAIN) {
-            pollfd out{kOut, POLLOUT, 0};
-            poll(&out, 1, -1);
-        } else if (written == 0 || errno != EINTR) {
-            return false;
-        }
-    }
-    return true;
+// How long the last writes of a run that a signal ends may wait for a
+// terminal that has stopped reading.
+constexpr long long kStallGrace = 300 * kNanosecondsPerMs;
+
+// A descriptor of the terminal of its own, non-blocking; standard output
+// itself (blocking) where the terminal cannot be opened by name.
+int OpenOwnOutput() {
+    const char* name = ttyname(kOut);
+    const int fd = name == nullptr ? -1 : open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    return fd >= 0 ? fd : kOut;
+}
+
+timespec TimeLeft(long long nanoseconds) {
+    const long long left = std::max(nanoseconds, 0LL);
+    return timespec{static_cast<time_t>(left / (1000 * kNanosecondsPerMs)),
+                    static_cast<long>(left % (1000 * kNanosecondsPerMs))};
+}
+
+bool InForeground() {
+    return tcgetpgrp(kIn) == getpgrp();
 }
 
 TerminalCapabilities Capabilities() {
@@ -69,16 +77,22 @@ TerminalDevice::TerminalDevice()
     : saved_(TerminalSettings()),
       charset_(TerminalCharset::FromLocale()),
       writer_(charset_.glyphs, Capabilities()),
-      decoder_(charset_.typed ? &*charset_.typed : nullptr) {
-    signals_.emplace(kIn, saved_, kOut);
-    const termios raw = RawSettings(saved_);
-    tcsetattr(kIn, TCSADRAIN, &raw);
-    restored_ = false;
+      decoder_(charset_.typed ? &*charset_.typed : nullptr),
+      out_(OpenOwnOutput()) {
+    signals_.emplace(kIn, saved_, out_);
     try {
+        TakeTerminal();
         CheckSize();
     } catch (...) {
         Restore();
         throw;
+    }
+}
+
+TerminalDevice::~TerminalDevice() {
+    Restore();
+    if (out_ != kOut) {
+        close(out_);
     }
 }
 
@@ -150,17 +164,16 @@ void TerminalDevice::Restore() {
     if (restored_) {
         return;
     }
-    restored_ = true;
+    // The run is over: what is still sent may fail or stall, but nothing
+    // throws any more.
+    ending_thrown_ = true;
     if (draw_pending_ && !too_small_) {
-        try {
-            DrawPending();
-        } catch (const RuntimeFault&) {
-            // The terminal is gone: nothing more can be shown on it.
-        }
+        DrawPending();
     }
-    std::array<char, 64> sequence;
-    WriteAll(std::string_view(sequence.data(), RestoreSequence(shown_rows_, AtBottom(), sequence)));
-    tcsetattr(kIn, TCSADRAIN, &saved_);  // no flush: typed keys stay for the shell
+    HandBack();
+    if (too_small_ && has_screen_ && !terminal_gone_) {
+        WriteOut(PlainRows(last_screen_, charset_));
+    }
     signals_.reset();
 }
 
@@ -170,16 +183,75 @@ TerminalDevice::Clock TerminalDevice::Now() {
     return static_cast<Clock>(now.tv_sec) * 1000 * kNanosecondsPerMs + now.tv_nsec;
 }
 
+// Raw mode, and autowrap off with the next bytes sent.
+void TerminalDevice::TakeTerminal() {
+    const termios raw = RawSettings(saved_);
+    tcsetattr(kIn, TCSADRAIN, &raw);
+    restored_ = false;
+    autowrap_off_ = false;
+}
+
+// Settings are put back at once, not after the output drains: output was
+// processed when it was written, and a terminal that stopped reading must
+// not keep the settings raw. Nothing is flushed: typed keys stay for the
+// shell.
+void TerminalDevice::HandBack() {
+    restored_ = true;
+    if (!terminal_gone_) {
+        std::array<char, 64> sequence;
+        WriteOut(
+            std::string_view(sequence.data(), RestoreSequence(shown_rows_, AtBottom(), sequence)));
+    }
+    tcsetattr(kIn, TCSANOW, &saved_);
+}
+
+// A stop hands the terminal back first, unless the process is in the
+// background, where the terminal is another job's.
+void TerminalDevice::Pause(int stop_signal) {
+    if (InForeground()) {
+        HandBack();
+    }
+    signals_->Stop(stop_signal);
+    signals_->TakeContinued();
+    Retake();
+}
+
+// Continued: whoever ran meanwhile may have changed the settings and the
+// screen, so both are set again in full.
+void TerminalDevice::Retake() {
+    TakeTerminal();
+    CheckSize();
+}
+
+template <class Ending>
+void TerminalDevice::EndOnce(Ending ending) {
+    if (ending_thrown_) {
+        return;
+    }
+    ending_thrown_ = true;
+    throw ending;
+}
+
+void TerminalDevice::EndBySignal(int signal_number) {
+    if (signal_number == SIGINT) {
+        EndOnce(BreakRequested{});
+    }
+    EndOnce(TerminatedBySignal{signal_number});
+}
+
 // Acts on the signals that came: an ending one ends the run, once, so that
-// the ending can still show its last words; a resize redraws.
+// the ending can still show its last words; a stop hands the terminal back;
+// a resize or a continue draws the screen anew.
 void TerminalDevice::Service() {
     signals_->Drain();
-    if (const int signal_number = signals_->EndingSignal(); signal_number != 0 && !ending_thrown_) {
-        ending_thrown_ = true;
-        if (signal_number == SIGINT) {
-            throw BreakRequested{};
-        }
-        throw TerminatedBySignal{signal_number};
+    if (const int signal_number = signals_->EndingSignal(); signal_number != 0) {
+        EndBySignal(signal_number);
+    }
+    if (const int stop_signal = signals_->TakeStop(); stop_signal != 0) {
+        Pause(stop_signal);
+    }
+    if (signals_->TakeContinued()) {
+        Retake();
     }
     if (signals_->TakeResize()) {
         CheckSize();
@@ -192,12 +264,7 @@ void TerminalDevice::Await(std::optional<Clock> deadline) {
     if (decoder_.Unfinished()) {
         deadline = std::min(deadline.value_or(SilenceEnd()), SilenceEnd());
     }
-    timespec timeout{};
-    if (deadline) {
-        const Clock left = std::max<Clock>(*deadline - Now(), 0);
-        timeout.tv_sec = static_cast<time_t>(left / (1000 * kNanosecondsPerMs));
-        timeout.tv_nsec = static_cast<long>(left % (1000 * kNanosecondsPerMs));
-    }
+    const timespec timeout = TimeLeft(deadline.value_or(0) - Now());
     std::array<pollfd, 2> watched = {pollfd{kIn, POLLIN, 0}, pollfd{signals_->WakeFd(), POLLIN, 0}};
     if (ppoll(watched.data(), watched.size(), deadline ? &timeout : nullptr, nullptr) > 0 &&
         watched[0].revents != 0) {
@@ -235,8 +302,10 @@ void TerminalDevice::ReadInput() {
         return;
     }
     if (count <= 0) {
+        // The end of input, or an error: the terminal has hung up.
         terminal_gone_ = true;
-        throw TerminatedBySignal{SIGHUP};
+        EndOnce(TerminatedBySignal{SIGHUP});
+        return;
     }
     decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
     last_input_ = Now();
@@ -284,10 +353,11 @@ void TerminalDevice::DrawPending() {
     }
 }
 
-// A failed write ends the run once; after that the terminal is gone, and
-// what the ending still shows is dropped. The first bytes sent carry the
-// switch of autowrap off (column 80 of row 25 must never scroll), so that
-// the first frame is one write.
+// A failed write ends the run, as a hangup where the terminal is gone (EIO)
+// and as runtime error 101 otherwise; after that nothing more is sent. A
+// write cut short leaves the terminal's content unknown. The first bytes
+// sent after taking the terminal carry the switch of autowrap off (column
+// 80 of row 25 must never scroll), so that the first frame is one write.
 void TerminalDevice::Send(std::string_view bytes) {
     if (terminal_gone_ || bytes.empty()) {
         return;
@@ -299,9 +369,72 @@ void TerminalDevice::Send(std::string_view bytes) {
         Send(first);
         return;
     }
-    if (!WriteAll(bytes)) {
+    const Sent sent = WriteOut(bytes);
+    const int error = errno;
+    if (sent == Sent::kAll) {
+        return;
+    }
+    writer_.Invalidate();
+    if (sent == Sent::kFailed) {
         terminal_gone_ = true;
-        throw RuntimeFault{101, "write terminal"};
+        if (error == EIO) {
+            EndOnce(TerminatedBySignal{SIGHUP});
+        }
+        EndOnce(RuntimeFault{101, "write terminal"});
+    } else if (sent == Sent::kEnding) {
+        EndBySignal(signals_->EndingSignal());
+        terminal_gone_ = true;  // stalled past the ending's grace
+    }
+}
+
+// Writes everything, waiting while the terminal is slow, unless a signal
+// asks for an ending or a stop meanwhile.
+TerminalDevice::Sent TerminalDevice::WriteOut(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(out_, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        if (written < 0 && errno == EINTR) {
+            if (signals_->StopPending()) {
+                return Sent::kStopped;  // a write from the background: stop at the next call
+            }
+            continue;
+        }
+        if (written == 0 || errno != EAGAIN) {
+            return Sent::kFailed;
+        }
+        if (const Sent waited = AwaitRoom(); waited != Sent::kAll) {
+            return waited;
+        }
+    }
+    return Sent::kAll;
+}
+
+// Waits until the terminal takes bytes again. An ending signal cuts the
+// wait short: at once while its ending is still to be thrown, and after
+// the grace when only the ending's last words are waiting.
+TerminalDevice::Sent TerminalDevice::AwaitRoom() {
+    for (;;) {
+        signals_->Drain();
+        std::optional<Clock> deadline;
+        if (signals_->EndingSignal() != 0) {
+            if (!give_up_at_) {
+                give_up_at_ = Now() + kStallGrace;
+            }
+            if (!ending_thrown_ || Now() >= *give_up_at_) {
+                return Sent::kEnding;
+            }
+            deadline = give_up_at_;
+        }
+        const timespec timeout = TimeLeft(deadline.value_or(0) - Now());
+        std::array<pollfd, 2> watched = {pollfd{out_, POLLOUT, 0},
+                                         pollfd{signals_->WakeFd(), POLLIN, 0}};
+        if (ppoll(watched.data(), watched.size(), deadline ? &timeout : nullptr, nullptr) > 0 &&
+            watched[0].revents != 0) {
+            return Sent::kAll;
+        }
     }
 }
 

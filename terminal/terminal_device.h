@@ -31,7 +31,7 @@ public:
     TerminalDevice();
     TerminalDevice(const TerminalDevice&) = delete;
     TerminalDevice& operator=(const TerminalDevice&) = delete;
-    ~TerminalDevice() override { Restore(); }
+    ~TerminalDevice() override;
 
     void Show(const TextScreen& screen) override;
     // A Ctrl-C comes back as the key 3; the Console makes it a break.
@@ -47,14 +47,30 @@ public:
     Date Today() override;
 
     // Hands the terminal back: attributes reset, autowrap on, cursor shown
-    // below what the last screen shows, termios as before. Idempotent.
+    // below what the last screen shows, termios as before. When the run
+    // ends while the size notice stands, the last screen's rows that show
+    // text follow as plain lines, so that its last words can be read.
+    // Idempotent; it never waits long on a terminal that stopped reading
+    // once an ending signal came.
     void Restore();
 
 private:
     using Clock = long long;  // nanoseconds of CLOCK_MONOTONIC
 
+    // How the bytes of one Send went.
+    enum class Sent { kAll, kFailed, kEnding, kStopped };
+
     static Clock Now();
+    void TakeTerminal();
+    void HandBack();
+    void Pause(int stop_signal);
+    void Retake();
     void Service();
+    // The first ending thrown ends the run; any later one is dropped, so
+    // that the ending's last words can still be shown.
+    template <class Ending>
+    void EndOnce(Ending ending);
+    void EndBySignal(int signal_number);
     void Await(std::optional<Clock> deadline);
     // When the bytes read last have been followed by enough silence.
     Clock SilenceEnd() const;
@@ -71,6 +87,8 @@ private:
     void Draw(const TextScreen& screen);
     void DrawPending();
     void Send(std::string_view bytes);
+    Sent WriteOut(std::string_view bytes);
+    Sent AwaitRoom();
     void SetShownRows(int rows);
 
     termios saved_{};
@@ -78,6 +96,10 @@ private:
     ScreenWriter writer_;
     KeyDecoder decoder_;
     KeyBuffer keys_;
+    // The terminal opened anew for writing, non-blocking, so that waiting
+    // for a slow terminal can give way to a signal; the descriptor the
+    // shell shares keeps its own flags.
+    int out_ = -1;
     std::optional<SignalWatch> signals_;
     TextScreen last_screen_;
     bool has_screen_ = false;
@@ -89,6 +111,9 @@ private:
     int shown_rows_ = -1;  // -1 until something is drawn
     Clock last_input_ = 0;
     Clock wait_deadline_ = 0;
+    // Once an ending signal came, writes wait for a stalled terminal only
+    // until then.
+    std::optional<Clock> give_up_at_;
     bool ending_thrown_ = false;
     bool terminal_gone_ = false;  // hung up or unwritable
     bool restored_ = true;

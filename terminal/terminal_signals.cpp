@@ -11,12 +11,20 @@
 namespace {
 
 constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
-constexpr std::array kOtherSignals = {SIGWINCH, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
-constexpr std::size_t kWatchedCount = kEndingSignals.size() + kOtherSignals.size();
+constexpr std::array kStopSignals = {SIGTSTP, SIGTTIN, SIGTTOU};
+// Faults raised by the instruction that runs: returning from the handler
+// runs it again, now under the earlier handler.
+constexpr std::array kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// Every other signal whose default ends the process.
+constexpr std::array kFatalSignals = {SIGABRT, SIGQUIT, SIGPIPE, SIGUSR1,   SIGUSR2, SIGALRM,
+                                      SIGXCPU, SIGSYS,  SIGTRAP, SIGVTALRM, SIGPROF};
+constexpr std::size_t kWatchedCount =
+    kEndingSignals.size() + kStopSignals.size() + kFaultSignals.size() + kFatalSignals.size() + 3;
 
 struct Watched {
     int signal_number = 0;
     struct sigaction previous {};
+    struct sigaction ours {};
 };
 
 // A signal handler can reach no other state than this; SignalWatch owns it
@@ -29,12 +37,24 @@ struct WatchState {
     termios saved{};
     volatile std::sig_atomic_t ending = 0;
     volatile std::sig_atomic_t resized = 0;
+    volatile std::sig_atomic_t stop = 0;
+    volatile std::sig_atomic_t continued = 0;
     volatile std::sig_atomic_t shown_rows = -1;
     volatile std::sig_atomic_t at_bottom = 0;
     std::array<Watched, kWatchedCount> watched{};
     std::size_t watched_count = 0;
 };
 WatchState watch;
+
+template <std::size_t N>
+bool IsOneOf(int signal_number, const std::array<int, N>& signals) {
+    for (const int listed : signals) {
+        if (listed == signal_number) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::size_t Append(std::array<char, 64>& out, std::size_t at, std::string_view text) {
     for (const char c : text) {
@@ -56,7 +76,9 @@ std::size_t AppendNumber(std::array<char, 64>& out, std::size_t at, int number) 
     return at;
 }
 
-void WriteFully(int fd, const char* bytes, std::size_t size) {
+// As much as the terminal takes now: a terminal that stopped reading gets
+// nothing rather than a handler that hangs.
+void WriteWithoutWaiting(int fd, const char* bytes, std::size_t size) {
     while (size > 0) {
         const ssize_t written = write(fd, bytes, size);
         if (written < 0 && errno == EINTR) {
@@ -77,13 +99,20 @@ void Wake() {
     }
 }
 
-const struct sigaction* Previous(int signal_number) {
+Watched* Find(int signal_number) {
     for (std::size_t i = 0; i < watch.watched_count; ++i) {
         if (watch.watched[i].signal_number == signal_number) {
-            return &watch.watched[i].previous;
+            return &watch.watched[i];
         }
     }
     return nullptr;
+}
+
+void Unblock(int signal_number) {
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, signal_number);
+    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
 }
 
 // Restores the terminal and lets the signal have its earlier effect, which
@@ -91,20 +120,17 @@ const struct sigaction* Previous(int signal_number) {
 void DieOf(int signal_number, const siginfo_t* info) {
     const int saved_errno = errno;
     std::array<char, 64> sequence;
-    WriteFully(watch.tty_out, sequence.data(),
-               RestoreSequence(watch.shown_rows, watch.at_bottom != 0, sequence));
-    tcsetattr(watch.tty_in, TCSADRAIN, &watch.saved);
-    if (const struct sigaction* previous = Previous(signal_number)) {
-        sigaction(signal_number, previous, nullptr);
+    WriteWithoutWaiting(watch.tty_out, sequence.data(),
+                        RestoreSequence(watch.shown_rows, watch.at_bottom != 0, sequence));
+    tcsetattr(watch.tty_in, TCSANOW, &watch.saved);
+    if (const Watched* watched = Find(signal_number)) {
+        sigaction(signal_number, &watched->previous, nullptr);
     }
     errno = saved_errno;
     // A fault caught in the act happens again on return, now to the earlier
-    // handler; a signal that was sent is sent again.
-    if (info->si_code <= 0) {
-        sigset_t just_this;
-        sigemptyset(&just_this);
-        sigaddset(&just_this, signal_number);
-        sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+    // handler; any other signal is sent again.
+    if (!IsOneOf(signal_number, kFaultSignals) || info->si_code <= 0) {
+        Unblock(signal_number);
         raise(signal_number);
     }
 }
@@ -120,32 +146,51 @@ void OnEnding(int signal_number, siginfo_t* info, void*) {
     errno = saved_errno;
 }
 
-void OnOther(int signal_number, siginfo_t* info, void*) {
-    if (signal_number != SIGWINCH) {
-        DieOf(signal_number, info);
-        return;
-    }
+void OnFatal(int signal_number, siginfo_t* info, void*) {
+    DieOf(signal_number, info);
+}
+
+// Resizes, stops and continues are noted for the device to act on.
+void OnNotice(int signal_number, siginfo_t*, void*) {
     const int saved_errno = errno;
-    watch.resized = 1;
+    if (signal_number == SIGWINCH) {
+        watch.resized = 1;
+    } else if (signal_number == SIGCONT) {
+        watch.continued = 1;
+    } else {
+        watch.stop = signal_number;
+    }
     Wake();
     errno = saved_errno;
 }
 
-void Install(int signal_number, void (*handler)(int, siginfo_t*, void*), bool keep_ignored) {
+enum class WhenIgnored { kKeep, kWatch };
+enum class Restart { kYes, kNo };
+
+void Install(int signal_number, void (*handler)(int, siginfo_t*, void*), WhenIgnored ignored,
+             Restart restart = Restart::kYes) {
     struct sigaction previous {};
     sigaction(signal_number, nullptr, &previous);
-    if (keep_ignored && previous.sa_handler == SIG_IGN) {
+    if (ignored == WhenIgnored::kKeep && previous.sa_handler == SIG_IGN) {
         return;  // started under nohup or the like
     }
     struct sigaction action {};
-    action.sa_sigaction = handler;
-    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    if (handler == nullptr) {
+        action.sa_handler = SIG_IGN;
+    } else {
+        action.sa_sigaction = handler;
+        action.sa_flags = SA_SIGINFO;
+    }
+    // A stop interrupts the call that waits, so that it is acted on at once.
+    if (restart == Restart::kYes) {
+        action.sa_flags |= SA_RESTART;
+    }
     sigemptyset(&action.sa_mask);
     for (const int other : kEndingSignals) {
         sigaddset(&action.sa_mask, other);
     }
     sigaddset(&action.sa_mask, SIGWINCH);
-    watch.watched[watch.watched_count++] = Watched{signal_number, previous};
+    watch.watched[watch.watched_count++] = Watched{signal_number, previous, action};
     sigaction(signal_number, &action, nullptr);
 }
 
@@ -179,15 +224,26 @@ SignalWatch::SignalWatch(int tty_in, const termios& saved, int tty_out) {
     watch.saved = saved;
     watch.ending = 0;
     watch.resized = 0;
+    watch.stop = 0;
+    watch.continued = 0;
     watch.shown_rows = -1;
     watch.at_bottom = 0;
     watch.watched_count = 0;
     for (const int signal_number : kEndingSignals) {
-        Install(signal_number, OnEnding, true);
+        Install(signal_number, OnEnding, WhenIgnored::kKeep);
     }
-    for (const int signal_number : kOtherSignals) {
-        Install(signal_number, OnOther, false);
+    for (const int signal_number : kStopSignals) {
+        Install(signal_number, OnNotice, WhenIgnored::kKeep, Restart::kNo);
     }
+    Install(SIGCONT, OnNotice, WhenIgnored::kWatch);
+    Install(SIGWINCH, OnNotice, WhenIgnored::kWatch);
+    for (const int signal_number : kFaultSignals) {
+        Install(signal_number, OnFatal, WhenIgnored::kWatch);
+    }
+    for (const int signal_number : kFatalSignals) {
+        Install(signal_number, OnFatal, WhenIgnored::kKeep);
+    }
+    Install(SIGXFSZ, nullptr, WhenIgnored::kWatch);
 }
 
 SignalWatch::~SignalWatch() {
@@ -218,6 +274,36 @@ bool SignalWatch::TakeResize() {
     const bool resized = watch.resized != 0;
     watch.resized = 0;
     return resized;
+}
+
+int SignalWatch::TakeStop() {
+    const int stop = watch.stop;
+    watch.stop = 0;
+    return stop;
+}
+
+bool SignalWatch::StopPending() const {
+    return watch.stop != 0;
+}
+
+bool SignalWatch::TakeContinued() {
+    const bool continued = watch.continued != 0;
+    watch.continued = 0;
+    return continued;
+}
+
+void SignalWatch::Stop(int signal_number) {
+    Watched* watched = Find(signal_number);
+    if (watched == nullptr) {
+        return;
+    }
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(signal_number, &standard, nullptr);
+    Unblock(signal_number);
+    raise(signal_number);
+    sigaction(signal_number, &watched->ours, nullptr);
 }
 
 void SignalWatch::SetShownRows(int rows, bool at_bottom) {

@@ -1,10 +1,14 @@
 #pragma once
-// Signals while the terminal device runs. SIGINT, SIGTERM, SIGHUP and
-// SIGWINCH only note themselves and wake the device's poll through a
-// self-pipe; the device acts on them at its next call, so the run unwinds
-// by exception and restores the terminal on the way. A fatal signal, or a
-// second ending signal while the first is still being handled, restores the
-// terminal from the handler itself before the process dies of it.
+// Signals while the terminal device runs. SIGINT, SIGTERM, SIGHUP, the stop
+// signals (SIGTSTP, SIGTTIN, SIGTTOU), SIGCONT and SIGWINCH only note
+// themselves and wake the device's poll through a self-pipe; the device acts
+// on them at its next call, so the run unwinds by exception and restores the
+// terminal on the way, or hands the terminal back before it stops. Every
+// other signal whose default is to end the process, or a second ending
+// signal while the first is still being handled, restores the terminal from
+// the handler itself, without ever waiting on the terminal, before the
+// process dies of it. SIGXFSZ is ignored, so that a file grown past its
+// limit fails its write (runtime error 101) instead of killing the run.
 
 #include <termios.h>
 
@@ -24,7 +28,8 @@ std::size_t RestoreSequence(int shown_rows, bool at_bottom, std::array<char, 64>
 class SignalWatch {
 public:
     // At most one exists at a time. The handlers restore termios `saved` on
-    // tty_in and write the restore sequence to tty_out.
+    // tty_in and write the restore sequence to tty_out, which must be
+    // non-blocking: a handler never waits.
     SignalWatch(int tty_in, const termios& saved, int tty_out);
     SignalWatch(const SignalWatch&) = delete;
     SignalWatch& operator=(const SignalWatch&) = delete;
@@ -39,6 +44,15 @@ public:
     int EndingSignal() const;
     // Whether the terminal was resized since the last call.
     bool TakeResize();
+    // The stop signal received since the last call, or 0.
+    int TakeStop();
+    bool StopPending() const;
+    // Whether the process was continued since the last call.
+    bool TakeContinued();
+    // Stops the process as the stop signal would have without our handler,
+    // and returns once it is continued (at once where the process group is
+    // orphaned: the system then discards the stop).
+    void Stop(int signal_number);
     // What the terminal shows, for the restore made from a handler.
     void SetShownRows(int rows, bool at_bottom);
 };

@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "console/cp866.h"
 #include "own_run.h"
 #include "program_in_pane.h"
 #include "screen_capture.h"
@@ -107,3 +108,47 @@ TEST_F(Resize, TypewriterGoesOnBehindTheNotice) {
 }
 
 }  // namespace
+
+// A run that ends while the notice stands (the common 80x24, with a
+// warning at the start) leaves its last screen's text below the notice as
+// plain lines, so that the reason stays readable above the shell's line.
+TEST_F(Resize, EndingBehindTheNoticeLeavesTheLastWordsReadable) {
+    struct Case {
+        const char* name;
+        bool catalogue;
+        std::string result_option;
+    };
+    for (const Case& c :
+         {Case{"NoCatalogue", false, ""}, Case{"ResultNotCreated", true, "-fno/such/x.res"}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::optional<std::string> catalogue;
+        if (c.catalogue) {
+            catalogue = SampleCatalogue();
+            dir.WriteFile("geek_in.dat", *catalogue);
+        }
+        std::vector<std::string> words = {"-s", "-h"};
+        if (!c.result_option.empty()) {
+            words.push_back(c.result_option);
+        }
+        const OwnRun own = RunOwn(catalogue, {}, words);
+        std::string expected;
+        for (int row = 1; row <= TextScreen::kRows; ++row) {
+            std::string text = cp866::ToUtf8(own.screen.RowText(row));
+            text.erase(text.find_last_not_of(' ') + 1);
+            if (!text.empty()) {
+                expected += text + "\n";
+            }
+        }
+        ASSERT_FALSE(expected.empty());
+        const ProgramInPane pane(dir,
+                                 PaneOptions{.arguments = "-s -h " + c.result_option, .rows = 24});
+        const std::optional<int> exit_code = pane.WaitForExit();
+        ASSERT_TRUE(exit_code.has_value()) << pane.Session().Capture();
+        EXPECT_EQ(*exit_code, 0);
+        const std::string shown = pane.Session().Capture();
+        const std::size_t notice = shown.find(Notice({80, 24}) + "\n");
+        ASSERT_NE(notice, std::string::npos) << shown;
+        EXPECT_EQ(shown.find(expected + "rc=0\n"), notice + Notice({80, 24}).size() + 1) << shown;
+    }
+}

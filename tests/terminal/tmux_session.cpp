@@ -52,6 +52,12 @@ void TmuxSession::Resize(int columns, int rows) const {
     Run("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 
+void TmuxSession::KillPane() const {
+    // A window of its own keeps the session, and so the server, alive.
+    Run("new-window -d 'exec sleep 600'");
+    Run("kill-pane -t :0.0");
+}
+
 std::string TmuxSession::Capture() const {
     return Run("capture-pane -p");
 }

@@ -24,6 +24,9 @@ public:
     // Text typed as it is (UTF-8).
     void Type(const std::string& text) const;
     void Resize(int columns, int rows) const;
+    // Closes the pane as closing a terminal window would: the program's
+    // terminal hangs up. The server stays.
+    void KillPane() const;
 
     // The pane's rows as text, or with the SGR codes of what they show.
     std::string Capture() const;

@@ -1,0 +1,222 @@
+// Endings that come from outside the program, on the real binary in a tmux
+// pane: the terminal closed under it, fatal signals nobody expects, a stop
+// and a continue from the shell, a file size limit, and a terminal that has
+// stopped reading when the ending signal comes.
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "own_run.h"
+#include "program_in_pane.h"
+#include "screen_capture.h"
+#include "tmux_keys.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool Gone(int pid) {
+    return kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Polls until the process has ended (and been reaped by its shell).
+bool WaitUntilGone(int pid, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!Gone(pid)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// The pane's terminal settings as stty tells them from outside the pane.
+std::string PaneSettings(const TmuxSession& session) {
+    const std::string tty = session.Format("#{pane_tty}");
+    std::string settings;
+    if (FILE* pipe = popen(("stty -a -F " + ShellQuoted(tty)).c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            settings.append(buffer, n);
+        }
+        pclose(pipe);
+    }
+    return " " + settings;
+}
+
+bool HasSetting(const std::string& settings, const std::string& setting) {
+    for (const char before : {' ', '\n'}) {
+        for (const char after : {' ', '\n'}) {
+            if (settings.find(before + setting + after) != std::string::npos) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+class HostileEnding : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TmuxSession::Available()) {
+            GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
+        }
+        dir_.WriteFile("geek_in.dat", SampleCatalogue());
+    }
+
+    // The program under a shell command of its own (the pid is the
+    // program's, through exec), with no core dumps.
+    std::unique_ptr<ProgramInPane> Start(const std::string& before_exec = "") {
+        const std::string command = "ulimit -c 0; " + before_exec + " exec " +
+                                    ShellQuoted(PUNDARVELL_BINARY) + " -s -h";
+        return std::make_unique<ProgramInPane>(
+            dir_, PaneOptions{.program = "sh", .arguments = "-c " + ShellQuoted(command)});
+    }
+
+    void ExpectHandedBack(const ProgramInPane& pane) {
+        EXPECT_FALSE(pane.SettingsBefore().empty());
+        EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+        EXPECT_EQ(pane.Session().Format("#{cursor_flag} #{wrap_flag}"), "1 1")
+            << "cursor shown, autowrap on";
+    }
+
+    TempDir dir_;
+};
+
+// Closing the terminal window: the pane goes, the kernel hangs the terminal
+// up, and the session's leader dies of it, which sends the hangup signal to
+// the program too. The shell around the program outlives the hangup to tell
+// the exit code; with the hangup signal ignored there, the program learns
+// of it only from its input's end.
+TEST_F(HostileEnding, ClosedTerminalEndsWithTheHangupCode) {
+    for (const std::string hangup_trap : {"true", ""}) {
+        SCOPED_TRACE("trap '" + hangup_trap + "' HUP");
+        for (const char* stale : {"rc", "err"}) {
+            std::filesystem::remove(dir_.Path() / stale);
+        }
+        dir_.WriteFile("inner.sh", "trap " + ShellQuoted(hangup_trap) + " HUP\n" +
+                                       ShellQuoted(PUNDARVELL_BINARY) +
+                                       " -s -h 2>err\n"
+                                       "echo $? > rc.new && mv rc.new rc\n");
+        dir_.WriteFile("run.sh", "sh ./inner.sh\nexec sleep 600\n");
+        TmuxSession session("sh ./run.sh", dir_.Path().string(), 80, 25);
+        ASSERT_TRUE(session.WaitFor("Пpедставьтесь")) << session.Capture();
+        session.KillPane();
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!dir_.Exists("rc") && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_TRUE(dir_.Exists("rc"));
+        EXPECT_EQ(dir_.ReadFile("rc"), "129\n");
+        EXPECT_EQ(dir_.ReadFile("err"), "");
+    }
+}
+
+struct FatalSignal {
+    const char* name;
+    int signal_number;
+};
+
+class FatalSignalEnding : public HostileEnding,
+                          public ::testing::WithParamInterface<FatalSignal> {};
+
+TEST_P(FatalSignalEnding, RestoresAndDiesOfIt) {
+    const auto pane = Start();
+    ASSERT_TRUE(pane->WaitForNamePrompt()) << pane->Session().Capture();
+    ASSERT_EQ(kill(pane->Pid(), GetParam().signal_number), 0);
+    const std::optional<int> exit_code = pane->WaitForExit(10s);
+    ASSERT_TRUE(exit_code.has_value()) << pane->Session().Capture();
+    EXPECT_EQ(*exit_code, 128 + GetParam().signal_number);
+    ExpectHandedBack(*pane);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, FatalSignalEnding,
+                         ::testing::Values(FatalSignal{"Sigpipe", SIGPIPE},
+                                           FatalSignal{"Sigusr1", SIGUSR1},
+                                           FatalSignal{"Sigusr2", SIGUSR2},
+                                           FatalSignal{"Sigalrm", SIGALRM},
+                                           FatalSignal{"Sigxcpu", SIGXCPU},
+                                           FatalSignal{"Sigvtalrm", SIGVTALRM},
+                                           FatalSignal{"Sigprof", SIGPROF},
+                                           FatalSignal{"Sigsys", SIGSYS},
+                                           FatalSignal{"Sigtrap", SIGTRAP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file size limit of 0: the header, the first write of the result file,
+// fails like a full disk instead of killing the run.
+TEST_F(HostileEnding, FileSizeLimitIsAFailedWrite) {
+    const auto pane = Start("ulimit -f 0;");
+    ASSERT_TRUE(pane->WaitForNamePrompt()) << pane->Session().Capture();
+    SendScript(pane->Session(), KeyScript().Enter(2));
+    const std::optional<int> exit_code = pane->WaitForExit(20s);
+    ASSERT_TRUE(exit_code.has_value()) << pane->Session().Capture();
+    EXPECT_EQ(*exit_code, 101);
+    const std::string shown = ShownScreen::Of(pane->Session()).Dump();
+    EXPECT_NE(shown.find("Runtime error 101 at WriteLn geek.res."), std::string::npos) << shown;
+    ExpectHandedBack(*pane);
+}
+
+// Stopped from an interactive shell with job control (Ctrl-Z reaches the
+// program as a byte, so the stop is sent as kill -TSTP): the shell gets the
+// terminal as it was, and fg gives the program its raw terminal and its
+// whole screen back.
+TEST_F(HostileEnding, StopHandsBackAndContinueRedraws) {
+    TmuxSession session("PS1='$ ' exec bash --norc --noprofile --noediting -i", dir_.Path().string(), 80, 25);
+    ASSERT_TRUE(session.WaitFor("$"));
+    session.Type("sh -c 'echo $$ > pid; exec " + std::string(PUNDARVELL_BINARY) + " -s -h'");
+    session.SendKeys("Enter");
+    ASSERT_TRUE(session.WaitFor("Пpедставьтесь")) << session.Capture();
+    session.Type("Ann");
+    const TextScreen own = RunOwn(SampleCatalogue(), KeyScript().Type("Ann")).screen;
+    ASSERT_EQ(WaitForScreen(session, own), "");
+    const int pid = std::stoi(dir_.ReadFile("pid"));
+
+    ASSERT_EQ(kill(pid, SIGTSTP), 0);
+    ASSERT_TRUE(session.WaitFor("Stopped")) << session.Capture();
+    EXPECT_EQ(session.Format("#{cursor_flag} #{wrap_flag}"), "1 1") << "cursor shown, autowrap on";
+    EXPECT_TRUE(HasSetting(PaneSettings(session), "icanon"));
+
+    session.Type("fg");
+    session.SendKeys("Enter");
+    EXPECT_EQ(WaitForScreen(session, own), "") << "the whole screen drawn again";
+    const std::string settings = PaneSettings(session);
+    EXPECT_TRUE(HasSetting(settings, "-icanon") && HasSetting(settings, "-echo")) << settings;
+    EXPECT_EQ(session.Format("#{wrap_flag}"), "0");
+    session.Type("ie");
+    EXPECT_EQ(WaitForScreen(session, RunOwn(SampleCatalogue(), KeyScript().Type("Annie")).screen),
+              "");
+}
+
+// The terminal stops reading (flow control from its side) while the
+// program echoes a key: a SIGTERM must still end the run within a second,
+// with the settings put back.
+TEST_F(HostileEnding, SigtermEndsAStalledRunWithinASecond) {
+    const auto pane = Start();
+    const TmuxSession& session = pane->Session();
+    ASSERT_TRUE(pane->WaitForNamePrompt()) << session.Capture();
+    const std::string tty = session.Format("#{pane_tty}");
+    ASSERT_EQ(std::system(("stty ixon -F " + ShellQuoted(tty)).c_str()), 0);
+    session.SendKeys("C-s");
+    session.Type(std::string(100, 'x'));
+    std::this_thread::sleep_for(300ms);
+    const int pid = pane->Pid();
+    ASSERT_FALSE(Gone(pid));
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    const bool ended = WaitUntilGone(pid, 3s);
+    const auto took = std::chrono::steady_clock::now() - sent;
+    session.SendKeys("C-q");  // the shell's line and the exit code get through
+    ASSERT_TRUE(ended) << "still blocked in a write";
+    EXPECT_LT(took, 1s);
+    const std::optional<int> exit_code = pane->WaitForExit(10s);
+    ASSERT_TRUE(exit_code.has_value()) << session.Capture();
+    EXPECT_EQ(*exit_code, 128 + SIGTERM);
+    EXPECT_EQ(pane->SettingsAfter(), pane->SettingsBefore());
+}
+
+}  // namespace
