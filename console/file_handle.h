@@ -12,9 +12,13 @@ class FileHandle {
 public:
     enum class Mode {
         kReadRegular,  // an existing regular file, for reading
-        kReadAny,      // an existing file of any kind, for reading
-        kCreate,       // created or emptied, for writing
+        kReadText,     // an existing text file, for reading
+        kCreate,       // a text file created or emptied, for writing
     };
+    // A text file is a regular file or a device that is no terminal (the
+    // null device, a full disk's stand-in); a pipe, a socket, a folder or a
+    // terminal is refused, as anything that could block the open, flood the
+    // reads or swallow the run. No open ever waits.
 
     FileHandle() = default;
     FileHandle(const FileHandle&) = delete;
@@ -22,7 +26,7 @@ public:
     ~FileHandle();
 
     // 0 or a DOS error number (2 not found, 3 path not found, 5 access
-    // denied, which a folder or a device met by kReadRegular also gives).
+    // denied, which a file of a kind the mode refuses also gives).
     int Open(std::string_view cp866_name, Mode mode);
     bool IsOpen() const { return native_ != kClosed; }
     // Bytes read into the buffer, 0 at the end, -1 on failure.

@@ -1,5 +1,7 @@
 #include "console/files.h"
 
+#include <algorithm>
+
 #include "console/endings.h"
 
 namespace {
@@ -88,6 +90,7 @@ void RecordFile::Close() {
 
 int TextFile::Create(std::string_view cp866_name) {
     name_ = std::string(cp866_name);
+    written_ = 0;
     return file_.Open(cp866_name, FileHandle::Mode::kCreate);
 }
 
@@ -98,6 +101,7 @@ void TextFile::WriteLine(std::string_view text) {
     if (!file_.WriteAll(line)) {
         Fail(kWriteError, "WriteLn", name_);
     }
+    written_ += line.size();
 }
 
 void TextFile::Close() {
@@ -106,11 +110,12 @@ void TextFile::Close() {
 
 void TextFile::OpenRead(std::string_view cp866_name) {
     name_ = std::string(cp866_name);
-    if (const int error = file_.Open(cp866_name, FileHandle::Mode::kReadAny); error != 0) {
+    if (const int error = file_.Open(cp866_name, FileHandle::Mode::kReadText); error != 0) {
         Fail(error, "Reset", name_);
     }
     buffer_.clear();
     buffer_pos_ = 0;
+    unread_ = written_;
     eof_ = false;
 }
 
@@ -119,11 +124,12 @@ void TextFile::Fill() {
         return;
     }
     char chunk[4096];
-    const long long got = file_.Read(chunk, sizeof chunk);
+    const long long got = unread_ == 0 ? 0 : file_.Read(chunk, std::min(sizeof chunk, unread_));
     if (got < 0) {
         Fail(kReadError, "ReadLn", name_);
     }
     buffer_.assign(chunk, static_cast<std::size_t>(got));
+    unread_ -= buffer_.size();
     buffer_pos_ = 0;
     eof_ = got == 0;
 }

@@ -51,7 +51,10 @@ public:
     // written survives an early end; a failed write is runtime error 101.
     void WriteLine(std::string_view text);
     void Close();
-    // Opens the named file for reading; a failure is a runtime error.
+    // Opens the named file for reading back what this file's writes put
+    // there, and no more: a device that gives without end (/dev/zero) or
+    // a file that grew meanwhile cannot flood the run. A failure is a
+    // runtime error.
     void OpenRead(std::string_view cp866_name);
     bool AtEnd();
     // The next line without its line end.
@@ -63,5 +66,7 @@ private:
     std::string name_;
     std::string buffer_;
     std::size_t buffer_pos_ = 0;
+    std::size_t written_ = 0;  // since the file was created
+    std::size_t unread_ = 0;   // of those, still to be read back
     bool eof_ = false;
 };

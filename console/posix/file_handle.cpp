@@ -48,6 +48,22 @@ int Descriptor(std::intptr_t native) {
     return static_cast<int>(native);
 }
 
+// What each mode accepts, told from the descriptor itself, so that no
+// name lookup can race with the open: a record file is a regular file; a
+// text file may also be a device that is no terminal (/dev/null discards,
+// /dev/full fails every write), never a pipe, a socket, a folder or a
+// terminal, which could block, flood or swallow the run.
+bool Accepts(FileHandle::Mode mode, int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return false;
+    }
+    if (S_ISREG(info.st_mode)) {
+        return true;
+    }
+    return mode != FileHandle::Mode::kReadRegular && S_ISCHR(info.st_mode) && ::isatty(fd) == 0;
+}
+
 }  // namespace
 
 FileHandle::~FileHandle() {
@@ -56,18 +72,21 @@ FileHandle::~FileHandle() {
     }
 }
 
+// Opened without blocking (a pipe with no one at its other end would wait
+// for one), then checked, then made blocking again for the reads and
+// writes.
 int FileHandle::Open(std::string_view cp866_name, Mode mode) {
     const std::string name = FileSystemName(cp866_name);
+    constexpr int kCommon = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     const int fd = mode == Mode::kCreate
-                       ? ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
-                       : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+                       ? ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kCommon, 0666)
+                       : ::open(name.c_str(), O_RDONLY | kCommon);
     if (fd < 0) {
         return DosErrorFor(errno);
     }
-    struct stat info {};
-    if (mode == Mode::kReadRegular && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    if (!Accepts(mode, fd) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
-        return 5;  // a folder or a device is no record file
+        return 5;  // access denied, as DOS says of a device or a folder
     }
     native_ = fd;
     return 0;

@@ -1,6 +1,9 @@
 // The result and catalogue files through the real binary: names that reach
 // the catalogue by another path, names that cannot be created, a catalogue
-// that is no file, and a result file whose first write fails.
+// that is no file or a pipe, result files that are devices or pipes, and a
+// result file whose first write fails.
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,7 @@
 
 #include "own_run.h"
 #include "program_in_pane.h"
+#include "sample_run.h"
 #include "screen_capture.h"
 #include "tmux_keys.h"
 
@@ -25,8 +29,15 @@ struct FileCase {
     std::function<void(const fs::path&)> prepare;  // in the run's folder, beside the sample
     std::string result_option;                     // the -f word
     int exit_code;
-    std::string shown;  // text the pane shows after the end
+    std::string shown;       // text the pane shows after the end
+    bool whole_run = false;  // the sample run to its end, else only to the first write
 };
+
+void Fifo(const fs::path& path) {
+    ::mkfifo(path.c_str(), 0600);
+}
+
+const std::string kBanner = "Pundarvell ver 5.1";
 
 void Nothing(const fs::path&) {}
 
@@ -57,6 +68,18 @@ std::vector<FileCase> FileCases() {
              fs::create_symlink("nowhere.dat", dir / "geek_in.dat");
          },
          "", 0, kCatalogueMissing},
+        // Nothing may block the start or flood the read-back of the end.
+        {"CatalogueIsAFifo",
+         [](const fs::path& dir) {
+             fs::remove(dir / "geek_in.dat");
+             Fifo(dir / "geek_in.dat");
+         },
+         "", 0, kCatalogueMissing},
+        {"FifoAsResult", [](const fs::path& dir) { Fifo(dir / "out.fifo"); }, "-fout.fifo", 0,
+         "Файл 'out.fifo" + kCannotCreate},
+        {"TerminalAsResult", Nothing, "-f/dev/tty", 0, "Файл '/dev/tty" + kCannotCreate},
+        {"DevNullDiscards", Nothing, "-f/dev/null", 0, kBanner, true},
+        {"DevZeroReadsBackWhatWasWritten", Nothing, "-f/dev/zero", 0, kBanner, true},
     };
 }
 
@@ -76,7 +99,10 @@ TEST_P(ResultAndCatalogueFiles, EndAsTheyShould) {
     dir.WriteFile("geek_in.dat", catalogue);
     c.prepare(dir.Path());
     const ProgramInPane pane(dir, PaneOptions{.arguments = "-s -h " + c.result_option});
-    if (c.exit_code != 0) {
+    if (c.whole_run) {
+        ASSERT_TRUE(pane.WaitForNamePrompt()) << pane.Session().Capture();
+        SendScript(pane.Session(), KeyScript(SampleRunKeys().keys).Enter());
+    } else if (c.exit_code != 0) {
         // An empty name and the pause: the header is the first write.
         ASSERT_TRUE(pane.WaitForNamePrompt()) << pane.Session().Capture();
         SendScript(pane.Session(), KeyScript().Enter(2));

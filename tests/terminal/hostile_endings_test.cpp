@@ -72,8 +72,8 @@ protected:
     // The program under a shell command of its own (the pid is the
     // program's, through exec), with no core dumps.
     std::unique_ptr<ProgramInPane> Start(const std::string& before_exec = "") {
-        const std::string command = "ulimit -c 0; " + before_exec + " exec " +
-                                    ShellQuoted(PUNDARVELL_BINARY) + " -s -h";
+        const std::string command =
+            "ulimit -c 0; " + before_exec + " exec " + ShellQuoted(PUNDARVELL_BINARY) + " -s -h";
         return std::make_unique<ProgramInPane>(
             dir_, PaneOptions{.program = "sh", .arguments = "-c " + ShellQuoted(command)});
     }
@@ -135,17 +135,14 @@ TEST_P(FatalSignalEnding, RestoresAndDiesOfIt) {
     ExpectHandedBack(*pane);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, FatalSignalEnding,
-                         ::testing::Values(FatalSignal{"Sigpipe", SIGPIPE},
-                                           FatalSignal{"Sigusr1", SIGUSR1},
-                                           FatalSignal{"Sigusr2", SIGUSR2},
-                                           FatalSignal{"Sigalrm", SIGALRM},
-                                           FatalSignal{"Sigxcpu", SIGXCPU},
-                                           FatalSignal{"Sigvtalrm", SIGVTALRM},
-                                           FatalSignal{"Sigprof", SIGPROF},
-                                           FatalSignal{"Sigsys", SIGSYS},
-                                           FatalSignal{"Sigtrap", SIGTRAP}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, FatalSignalEnding,
+    ::testing::Values(FatalSignal{"Sigpipe", SIGPIPE}, FatalSignal{"Sigusr1", SIGUSR1},
+                      FatalSignal{"Sigusr2", SIGUSR2}, FatalSignal{"Sigalrm", SIGALRM},
+                      FatalSignal{"Sigxcpu", SIGXCPU}, FatalSignal{"Sigvtalrm", SIGVTALRM},
+                      FatalSignal{"Sigprof", SIGPROF}, FatalSignal{"Sigsys", SIGSYS},
+                      FatalSignal{"Sigtrap", SIGTRAP}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A file size limit of 0: the header, the first write of the result file,
 // fails like a full disk instead of killing the run.
@@ -166,7 +163,8 @@ TEST_F(HostileEnding, FileSizeLimitIsAFailedWrite) {
 // terminal as it was, and fg gives the program its raw terminal and its
 // whole screen back.
 TEST_F(HostileEnding, StopHandsBackAndContinueRedraws) {
-    TmuxSession session("PS1='$ ' exec bash --norc --noprofile --noediting -i", dir_.Path().string(), 80, 25);
+    TmuxSession session("PS1='$ ' exec bash --norc --noprofile --noediting -i",
+                        dir_.Path().string(), 80, 25);
     ASSERT_TRUE(session.WaitFor("$"));
     session.Type("sh -c 'echo $$ > pid; exec " + std::string(PUNDARVELL_BINARY) + " -s -h'");
     session.SendKeys("Enter");
