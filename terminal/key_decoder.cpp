@@ -178,6 +178,11 @@ void KeyDecoder::Byte(std::uint8_t byte) {
         case State::kUtf8:
             Utf8(byte);
             break;
+        case State::kMouse:
+            if (--mouse_left_ == 0) {
+                state_ = State::kGround;
+            }
+            break;
     }
 }
 
@@ -235,6 +240,11 @@ void KeyDecoder::Csi(std::uint8_t byte) {
     const bool first = parameters_.empty() && !intermediate_;
     if (first && byte == '[') {
         state_ = State::kLinuxFunction;
+    } else if (first && byte == 'M') {
+        // A mouse report that another program left switched on: button and
+        // position follow as three raw bytes, whatever they are.
+        state_ = State::kMouse;
+        mouse_left_ = 3;
     } else if (byte >= 0x30 && byte <= 0x3F) {
         if (parameters_.size() <= kParameterLimit) {
             parameters_ += static_cast<char>(byte);

@@ -45,6 +45,7 @@ private:
         kString,         // ESC ] (OSC), ESC P (DCS) and the like, up to BEL or ST
         kStringEscape,   // ESC inside such a string
         kUtf8,           // inside a multi-byte character
+        kMouse,          // the three raw bytes of an X10 mouse report, ESC [ M
     };
 
     void Byte(std::uint8_t byte);
@@ -72,6 +73,7 @@ private:
     bool intermediate_ = false;
     char32_t code_point_ = 0;
     int utf8_left_ = 0;
+    int mouse_left_ = 0;
     char32_t utf8_minimum_ = 0;
     std::deque<Key> keys_;
 };

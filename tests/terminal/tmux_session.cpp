@@ -48,6 +48,16 @@ void TmuxSession::Type(const std::string& text) const {
     Run("send-keys -l " + ShellQuoted(text));
 }
 
+void TmuxSession::SendBytes(const std::string& bytes) const {
+    std::string hex;
+    for (const char c : bytes) {
+        char pair[4];
+        std::snprintf(pair, sizeof pair, " %02x", static_cast<unsigned char>(c));
+        hex += pair;
+    }
+    Run("send-keys -H" + hex);
+}
+
 void TmuxSession::Resize(int columns, int rows) const {
     Run("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }

@@ -23,6 +23,8 @@ public:
     void SendKeys(const std::string& keys) const;
     // Text typed as it is (UTF-8).
     void Type(const std::string& text) const;
+    // Raw bytes as the terminal would send them, whatever they are.
+    void SendBytes(const std::string& bytes) const;
     void Resize(int columns, int rows) const;
     // Closes the pane as closing a terminal window would: the program's
     // terminal hangs up. The server stays.
