@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "own_run.h"
+#include "paced_keys.h"
 #include "program_in_pane.h"
 #include "sample_run.h"
 #include "screen_capture.h"
@@ -101,7 +102,10 @@ TEST_P(ResultAndCatalogueFiles, EndAsTheyShould) {
     const ProgramInPane pane(dir, PaneOptions{.arguments = "-s -h " + c.result_option});
     if (c.whole_run) {
         ASSERT_TRUE(pane.WaitForNamePrompt()) << pane.Session().Capture();
-        SendScript(pane.Session(), KeyScript(SampleRunKeys().keys).Enter());
+        const KeyScript keys = KeyScript(SampleRunKeys().keys).Enter();
+        ASSERT_EQ(SendPaced(pane.Session(), keys, 0, keys.Keys().size(), catalogue,
+                            {"-s", "-h", c.result_option}, TodayHere()),
+                  "");
     } else if (c.exit_code != 0) {
         // An empty name and the pause: the header is the first write.
         ASSERT_TRUE(pane.WaitForNamePrompt()) << pane.Session().Capture();
