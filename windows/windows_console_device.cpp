@@ -189,16 +189,23 @@ void WindowsConsoleDevice::Restore() {
     if (vt_) {
         WriteText(u"\x1b[0m\x1b[?25h");
     }
-    // The prompt starts on the line below what the last screen shows; the
-    // line end scrolls when that was the console's bottom line.
+    // The prompt starts on the line below what the last screen shows; when
+    // that screen reaches the window's bottom row, the prompt takes that row
+    // (the status strip) rather than scrolling the top row out of sight.
     const int last_row =
         too_small_ ? static_cast<int>(SizeNoticeLines(window_columns_, window_rows_).size())
                    : LastUsedRow(last_screen_);
-    if (has_screen_ && last_row > 0) {
+    if (has_screen_) {
         const COORD origin = WindowOrigin();
-        SetConsoleCursorPosition(output_,
-                                 COORD{origin.X, static_cast<SHORT>(origin.Y + last_row - 1)});
-        WriteText(u"\r\n");
+        const int prompt_row = std::min(last_row + 1, window_rows_);
+        const COORD at{origin.X, static_cast<SHORT>(origin.Y + prompt_row - 1)};
+        if (prompt_row == last_row) {
+            DWORD done = 0;
+            const auto width = static_cast<DWORD>(window_columns_);
+            FillConsoleOutputCharacterW(output_, L' ', width, at, &done);
+            FillConsoleOutputAttribute(output_, saved_.attribute, width, at, &done);
+        }
+        SetConsoleCursorPosition(output_, at);
     }
     saved_.Apply(input_, output_);
     SetConsoleCtrlHandler(OnControl, FALSE);

@@ -23,6 +23,7 @@ OwnRun RunOwn(const std::optional<std::string>& catalogue, const KeyScript& keys
     run.exit_code = RunUntilEnd(console, words).exit_code;
     run.screen = device.LastShown();
     run.bells = device.Bells() + static_cast<int>(device.Tones().size());
+    run.result = dir.ReadFile("geek.res");
     return run;
 }
 

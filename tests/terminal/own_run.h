@@ -15,6 +15,7 @@ struct OwnRun {
     int exit_code = -1;  // -1 while the program still wants keys
     TextScreen screen;   // the last screen it showed
     int bells = 0;       // tones and written BELs, each one BEL at a terminal
+    std::string result;  // geek.res as the run left it; empty when there is none
 };
 
 // Runs the program in a fresh folder holding `catalogue` as geek_in.dat (no

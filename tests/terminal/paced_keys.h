@@ -15,7 +15,8 @@
 
 // Sends keys [from, to) of a run over `catalogue` with `words` and `today`,
 // the program waiting for key `from` with none typed ahead. Empty, or the
-// differences of the step whose screen never came.
+// differences of the step whose screen never came. Without `cursor`, the
+// screens are compared without the cursor (as WaitForScreen).
 std::string SendPaced(const TmuxSession& session, const KeyScript& keys, std::size_t from,
                       std::size_t to, const std::optional<std::string>& catalogue,
-                      const std::vector<std::string>& words, Date today);
+                      const std::vector<std::string>& words, Date today, bool cursor = true);

@@ -187,10 +187,11 @@ std::string Differences(const TextScreen& own, const ShownScreen& shown, int las
 }
 
 std::string WaitForScreen(const TmuxSession& session, const TextScreen& own,
-                          std::chrono::milliseconds timeout) {
+                          std::chrono::milliseconds timeout, bool cursor) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        std::string differences = Differences(own, ShownScreen::Of(session));
+        std::string differences =
+            Differences(own, ShownScreen::Of(session), TextScreen::kRows, cursor);
         if (differences.empty() || std::chrono::steady_clock::now() > deadline) {
             return differences;
         }

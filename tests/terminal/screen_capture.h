@@ -62,5 +62,8 @@ std::string Differences(const TextScreen& own, const ShownScreen& shown,
 // Polls the pane until it shows the program's own screen (the typewriter
 // and the keys typed ahead take their time); the last differences when it
 // never does.
+// Without `cursor`, the cursor is left out of the comparison (a console
+// that parks its hidden cursor somewhere of its own).
 std::string WaitForScreen(const TmuxSession& session, const TextScreen& own,
-                          std::chrono::milliseconds timeout = std::chrono::seconds(30));
+                          std::chrono::milliseconds timeout = std::chrono::seconds(30),
+                          bool cursor = true);

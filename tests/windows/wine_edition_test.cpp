@@ -1,0 +1,268 @@
+// The Windows edition's real console under wine, in a tmux pane: start-up
+// screens and colours, a whole interview, the endings, the size notice and
+// the tone, each held against the program's own run on the scripted
+// device, with the console's modes, cursor and attribute compared before
+// and after the run in the same console.
+//
+// What wine cannot show: its console keeps VT sequences as text in its
+// buffer, so the program writes cells there and the VT path is proved only
+// natively (the delta writer's tests); it does not pass a resized pane on to
+// the console, so the redraw after enlarging the window is not tried; and
+// its Beep sends the terminal a bell in place of a 100 Hz tone.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/cp866.h"
+#include "console/size_notice.h"
+#include "support/screen_text.h"
+#include "terminal/own_run.h"
+#include "terminal/paced_keys.h"
+#include "terminal/sample_run.h"
+#include "terminal/screen_capture.h"
+#include "terminal/tmux_keys.h"
+#include "wine_pane.h"
+
+namespace {
+
+constexpr int kLightRed = 12, kLightGreen = 10, kCyan = 3;
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : " ") + word;
+    }
+    return text;
+}
+
+int LastUsedRow(const TextScreen& screen) {
+    for (int row = TextScreen::kRows; row >= 1; --row) {
+        for (int column = 1; column <= TextScreen::kColumns; ++column) {
+            const Cell& cell = screen.At(column, row);
+            if (cell.character != ' ' || cell.Background() != 0) {
+                return row;
+            }
+        }
+    }
+    return 0;
+}
+
+// wine parks a hidden cursor in the pane's corner, so the cursor's place is
+// compared only where it shows.
+std::string WaitForOwnScreen(const TmuxSession& session, const TextScreen& own) {
+    return WaitForScreen(session, own, std::chrono::seconds(30), !own.Shape().hidden);
+}
+
+class WineEdition : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const std::string missing = WineProgramInPane::Missing(); !missing.empty()) {
+            GTEST_SKIP() << missing << "; the Windows edition's tests need it";
+        }
+    }
+
+    // Ends the run, then holds the exit code, the console's state and the
+    // last screen (with the prompt's line below it) against the own run.
+    static void ExpectEnding(const WineProgramInPane& pane, const OwnRun& own, int exit_code) {
+        const std::optional<int> ended = pane.WaitForExit(std::chrono::seconds(45));
+        ASSERT_TRUE(ended.has_value()) << pane.Session().Capture();
+        EXPECT_EQ(*ended, exit_code);
+        EXPECT_NE(pane.ConsoleBefore(), "(no report)");
+        EXPECT_EQ(pane.ConsoleAfter(), pane.ConsoleBefore()) << "the console handed back";
+        const int last_row = LastUsedRow(own.screen);
+        const bool at_bottom = last_row == TextScreen::kRows;
+        const ShownScreen shown = ShownScreen::Of(pane.Session());
+        EXPECT_EQ(Differences(own.screen, shown, at_bottom ? last_row - 1 : last_row, false), "");
+        EXPECT_EQ(pane.Session().Row(at_bottom ? last_row : last_row + 1),
+                  "rc=" + std::to_string(exit_code))
+            << shown.Dump();
+    }
+};
+
+TEST_F(WineEdition, StartsWithTheNamePromptInItsColours) {
+    TempDir dir;
+    dir.WriteFile("geek_in.dat", SampleCatalogue());
+    const OwnRun own = RunOwn(SampleCatalogue(), {}, {"-s", "-h"}, TodayHere());
+    const WineProgramInPane pane(dir);
+    ASSERT_EQ(WaitForOwnScreen(pane.Session(), own.screen), "");
+    SendScript(pane.Session(), KeyScript().CtrlC());
+    ExpectEnding(pane, RunOwn(SampleCatalogue(), KeyScript().CtrlC(), {"-s", "-h"}, TodayHere()),
+                 255);
+}
+
+TEST_F(WineEdition, TitleScreenShowsItsStripAndTitle) {
+    TempDir dir;
+    dir.WriteFile("geek_in.dat", SampleCatalogue());
+    const WineProgramInPane pane(dir, WineOptions{.arguments = "-h"});
+    ASSERT_TRUE(
+        pane.Session().WaitFor("P u n d a r v e l l   E n c o d e r", std::chrono::seconds(30)))
+        << pane.Session().Capture();
+    const ShownScreen shown = ShownScreen::Of(pane.Session());
+    EXPECT_EQ(shown.RowUtf8(8).substr(21), "P u n d a r v e l l   E n c o d e r") << shown.Dump();
+    EXPECT_EQ(shown.At(22, 8).foreground, kLightGreen);
+    EXPECT_EQ(shown.At(2, 25).glyph, U'P') << shown.Dump();
+    EXPECT_EQ(shown.At(2, 25).foreground, kLightRed);
+    EXPECT_EQ(shown.At(2, 25).background, kCyan) << "light cyan behind text shows as cyan";
+    SendScript(pane.Session(), KeyScript().CtrlC());
+    const std::optional<int> ended = pane.WaitForExit();
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(*ended, 255);
+    EXPECT_EQ(pane.ConsoleAfter(), pane.ConsoleBefore());
+}
+
+// The whole interview over the sample catalogue, held cell by cell against
+// the own run at every checkpoint; the result file is the own run's, byte
+// for byte.
+TEST_F(WineEdition, WholeInterviewWritesTheSameResultFile) {
+    const std::string catalogue = SampleCatalogue();
+    const SampleRun run = SampleRunKeys();
+    const Date today = TodayHere();
+    TempDir dir;
+    dir.WriteFile("geek_in.dat", catalogue);
+    const WineProgramInPane pane(dir);
+    std::size_t sent = 0;
+    OwnRun own;
+    for (const Checkpoint& checkpoint : run.checkpoints) {
+        SCOPED_TRACE(checkpoint.name);
+        ASSERT_EQ(SendPaced(pane.Session(), run.keys, sent, checkpoint.keys, catalogue,
+                            {"-s", "-h"}, today, false),
+                  "");
+        sent = checkpoint.keys;
+        own = RunOwn(catalogue, FirstKeys(run.keys, checkpoint.keys), {"-s", "-h"}, today);
+        ASSERT_EQ(own.exit_code, -1) << "the program still waits at this checkpoint";
+        ASSERT_EQ(WaitForOwnScreen(pane.Session(), own.screen), "");
+    }
+    ASSERT_FALSE(own.result.empty());
+    SendScript(pane.Session(), KeyScript().Enter());
+    KeyScript all_keys = run.keys;
+    const OwnRun ended = RunOwn(catalogue, all_keys.Enter(), {"-s", "-h"}, today);
+    ExpectEnding(pane, ended, 0);
+    EXPECT_EQ(dir.ReadFile("geek.res"), ended.result);
+}
+
+struct Ending {
+    const char* name;
+    std::optional<std::string> catalogue;
+    std::vector<std::string> words;  // after -s -h
+    KeyScript keys;
+    int exit_code;
+    // The words of the own run where the host's file system differs from
+    // wine's (which finds names whatever their case); empty when the same.
+    std::vector<std::string> own_words = {};
+};
+
+void PrintTo(const Ending& ending, std::ostream* out) {
+    *out << ending.name;
+}
+
+std::vector<Ending> Endings() {
+    const std::string sample = SampleCatalogue();
+    return {
+        {"EscAtThePause", sample, {}, KeyScript().Enter().Esc(), 0},
+        {"EscInTheProfessions", sample, {}, KeyScript().Enter(2).Esc(), 0},
+        {"NoCatalogue", std::nullopt, {}, {}, 0},
+        {"ResultNotCreated", sample, {"-fno/such/x.res"}, {}, 0},
+        {"ResultIsTheCatalogue", sample, {"-fgeek_in.dat"}, {}, 0},
+        // The same file by another spelling: told by the volume serial
+        // number and file index of the opened handles.
+        {"ResultIsTheCatalogueInCapitals", sample, {"-fGEEK_IN.DAT"}, {}, 0, {"-fgeek_in.dat"}},
+        {"ShortRecord", sample.substr(0, 3 * 609 + 1), {}, {}, 100},
+        {"CtrlC", sample, {}, KeyScript().CtrlC(), 255},
+    };
+}
+
+class WineEnding : public WineEdition, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(WineEnding, HandsTheConsoleBackAndLeavesTheLastScreen) {
+    const Ending& ending = GetParam();
+    std::vector<std::string> words = {"-s", "-h"};
+    std::vector<std::string> own_words = words;
+    words.insert(words.end(), ending.words.begin(), ending.words.end());
+    const auto& own_extra = ending.own_words.empty() ? ending.words : ending.own_words;
+    own_words.insert(own_words.end(), own_extra.begin(), own_extra.end());
+    const Date today = TodayHere();
+    const OwnRun own = RunOwn(ending.catalogue, ending.keys, own_words, today);
+    ASSERT_EQ(own.exit_code, ending.exit_code) << ScreenDump(own.screen);
+
+    TempDir dir;
+    if (ending.catalogue) {
+        dir.WriteFile("geek_in.dat", *ending.catalogue);
+    }
+    const WineProgramInPane pane(dir, WineOptions{.arguments = Joined(words)});
+    if (!ending.keys.Keys().empty()) {
+        ASSERT_TRUE(pane.Session().WaitFor("Пpедставьтесь")) << pane.Session().Capture();
+    }
+    ASSERT_EQ(SendPaced(pane.Session(), ending.keys, 0, ending.keys.Keys().size(), ending.catalogue,
+                        own_words, today, false),
+              "");
+    ExpectEnding(pane, own, ending.exit_code);
+    if (ending.catalogue) {
+        EXPECT_EQ(dir.ReadFile("geek_in.dat"), *ending.catalogue) << "the catalogue is untouched";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, WineEnding, ::testing::ValuesIn(Endings()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WineEdition, SmallWindowShowsTheSizeNotice) {
+    TempDir dir;
+    dir.WriteFile("geek_in.dat", SampleCatalogue());
+    const WineProgramInPane pane(dir, WineOptions{.rows = 24});
+    const std::vector<std::string> lines = SizeNoticeLines(80, 24);
+    ASSERT_FALSE(lines.empty());
+    ASSERT_TRUE(pane.Session().WaitFor(cp866::ToUtf8(lines.back()))) << pane.Session().Capture();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(pane.Session().Row(static_cast<int>(i) + 1), cp866::ToUtf8(lines[i]));
+    }
+    SendScript(pane.Session(), KeyScript().CtrlC());
+    const std::optional<int> ended = pane.WaitForExit();
+    ASSERT_TRUE(ended.has_value()) << pane.Session().Capture();
+    EXPECT_EQ(*ended, 255);
+    EXPECT_EQ(pane.ConsoleAfter(), pane.ConsoleBefore());
+    EXPECT_EQ(pane.Session().Row(static_cast<int>(lines.size()) + 1), "rc=255");
+}
+
+// A tick beyond what the list takes is refused with the tone: under wine,
+// Beep reaches the pane as one bell.
+TEST_F(WineEdition, RefusedTickSoundsTheTone) {
+    const std::string catalogue = SampleCatalogue();
+    const SampleRun run = SampleRunKeys();
+    const Date today = TodayHere();
+    const auto ticked =
+        std::find_if(run.checkpoints.begin(), run.checkpoints.end(),
+                     [](const Checkpoint& c) { return c.name == "first category ticked"; });
+    ASSERT_NE(ticked, run.checkpoints.end());
+    const KeyScript before = FirstKeys(run.keys, ticked->keys);
+    KeyScript refused = before;
+    refused.Up(4).Space();  // value 3 (past the legend line), while value 2 is ticked
+    const OwnRun own_before = RunOwn(catalogue, before, {"-s", "-h"}, today);
+    const OwnRun own_after = RunOwn(catalogue, refused, {"-s", "-h"}, today);
+    ASSERT_EQ(own_after.bells, own_before.bells + 1) << ScreenDump(own_after.screen);
+
+    TempDir dir;
+    dir.WriteFile("geek_in.dat", catalogue);
+    const WineProgramInPane pane(dir, WineOptions{.record_output = true});
+    ASSERT_TRUE(pane.Session().WaitFor("Пpедставьтесь")) << pane.Session().Capture();
+    ASSERT_EQ(SendPaced(pane.Session(), refused, 0, before.Keys().size(), catalogue, {"-s", "-h"},
+                        today, false),
+              "");
+    ASSERT_EQ(WaitForOwnScreen(pane.Session(), own_before.screen), "");
+    const auto bells = [&pane] {
+        const std::string output = pane.Output();
+        return std::count(output.begin(), output.end(), '\a');
+    };
+    const auto bells_before = bells();
+    SendScript(pane.Session(), refused, before.Keys().size());
+    ASSERT_EQ(WaitForOwnScreen(pane.Session(), own_after.screen), "");
+    EXPECT_EQ(bells() - bells_before, 1);
+    SendScript(pane.Session(), KeyScript().CtrlC());
+    const std::optional<int> ended = pane.WaitForExit();
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(pane.ConsoleAfter(), pane.ConsoleBefore());
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "wine_pane.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+const std::filesystem::path kBuild = PUNDARVELL_WINDOWS_BUILD;
+
+// wine's own messages stay out of the pane, and a fresh prefix asks for no
+// Mono or Gecko.
+std::string WineEnvironment() {
+    return "WINEPREFIX=" + ShellQuoted(PUNDARVELL_WINE_PREFIX) +
+           " WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' ";
+}
+
+}  // namespace
+
+std::string WineProgramInPane::Missing() {
+    if (!TmuxSession::Available()) {
+        return "tmux is not installed";
+    }
+    if (std::system("wine --version >/dev/null 2>&1") != 0) {
+        return "wine is not installed";
+    }
+    for (const char* name : {"pundarvell.exe", "console-probe.exe", "geek_in.dat"}) {
+        if (!std::filesystem::exists(kBuild / name)) {
+            return "no " + (kBuild / name).string() + " (make windows builds it)";
+        }
+    }
+    return "";
+}
+
+// The script waits for "go", so that recording starts before the program
+// writes its first byte. The probe finds pundarvell.exe beside itself.
+// wine's console, seeing Ctrl-C come from its terminal, also sends SIGINT
+// to the terminal's foreground processes: the script outlives it, as the
+// Windows command prompt outlives a Ctrl-C that its program handles.
+WineProgramInPane::WineProgramInPane(const TempDir& dir, const WineOptions& options) : dir_(dir) {
+    dir.WriteFile("run.sh", "trap true INT\nwhile [ ! -e go ]; do sleep 0.01; done\n" +
+                                WineEnvironment() + "wine " +
+                                ShellQuoted((kBuild / "console-probe.exe").string()) +
+                                " report.txt pundarvell.exe " + options.arguments +
+                                "\nrc=$?\nprintf 'rc=%s' $rc\necho $rc > rc.new && mv rc.new rc\n"
+                                "exec sleep 600\n");
+    session_ = std::make_unique<TmuxSession>("sh ./run.sh", dir.Path().string(), options.columns,
+                                             options.rows);
+    if (options.record_output) {
+        session_->RecordOutput((dir.Path() / "output").string());
+    }
+    dir.WriteFile("go", "");
+}
+
+std::optional<int> WineProgramInPane::WaitForExit(std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!dir_.Exists("rc")) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::stoi(dir_.ReadFile("rc"));
+}
+
+std::string WineProgramInPane::ReportLine(const std::string& label) const {
+    std::istringstream report(dir_.ReadFile("report.txt"));
+    for (std::string line; std::getline(report, line);) {
+        if (line.starts_with(label)) {
+            return line.substr(label.size());
+        }
+    }
+    return "(no report)";
+}

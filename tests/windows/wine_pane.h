@@ -1,0 +1,48 @@
+#pragma once
+// The Windows edition under wine in a tmux pane of its own. The console
+// probe runs the program in wine's console and reports that console's state
+// before and after the run; the shell then writes "rc=N" where the program
+// left the cursor, as a prompt would, and waits, so that the pane keeps
+// what the program left.
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "support/temp_dir.h"
+#include "terminal/tmux_session.h"
+
+struct WineOptions {
+    std::string arguments = "-s -h";  // as the shell reads them
+    int columns = 80;
+    int rows = 25;
+    bool record_output = false;  // keep every byte the pane is sent
+};
+
+class WineProgramInPane {
+public:
+    // Empty when wine, tmux and the cross-built programs are all here; else
+    // what is missing, for the test's skip message.
+    static std::string Missing();
+
+    // Runs pundarvell.exe in `dir`, which the test has filled.
+    WineProgramInPane(const TempDir& dir, const WineOptions& options = {});
+
+    const TmuxSession& Session() const { return *session_; }
+    // The exit code, once the program has ended within the timeout.
+    std::optional<int> WaitForExit(
+        std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
+    // The console's state (modes, code page, cursor, attribute) as the
+    // probe saw it before the program and after it.
+    std::string ConsoleBefore() const { return ReportLine("before "); }
+    std::string ConsoleAfter() const { return ReportLine("after "); }
+    // Everything written to the pane since the start (record_output).
+    std::string Output() const { return dir_.ReadFile("output"); }
+
+private:
+    std::string ReportLine(const std::string& label) const;
+
+    const TempDir& dir_;
+    std::unique_ptr<TmuxSession> session_;
+};
