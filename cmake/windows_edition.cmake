@@ -45,13 +45,10 @@ set(staging ${CMAKE_BINARY_DIR}/zip/${package_name})
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/zip)
 configure_file(${CMAKE_SOURCE_DIR}/windows/README.txt.in ${CMAKE_BINARY_DIR}/README.txt
   @ONLY NEWLINE_STYLE CRLF)
+configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt NEWLINE_STYLE CRLF)
 set(zip_files
   $<TARGET_FILE:pundarvell> $<TARGET_FILE:pundarvell-catalogue>
-  ${CMAKE_BINARY_DIR}/geek_in.dat ${CMAKE_BINARY_DIR}/README.txt)
-if(EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)
-  configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt NEWLINE_STYLE CRLF)
-  list(APPEND zip_files ${CMAKE_BINARY_DIR}/LICENSE.txt)
-endif()
+  ${CMAKE_BINARY_DIR}/geek_in.dat ${CMAKE_BINARY_DIR}/README.txt ${CMAKE_BINARY_DIR}/LICENSE.txt)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/${package_name}.zip
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${staging}
