@@ -1,9 +1,6 @@
 #include "render/psf_font.h"
 
-#include <zlib.h>
-
 #include <array>
-#include <memory>
 
 #include "console/cp866.h"
 
@@ -43,28 +40,7 @@ std::uint32_t Le32(std::string_view bytes, std::size_t at) {
            static_cast<std::uint32_t>(ByteAt(bytes, at + 3)) << 24;
 }
 
-std::string ReadCompressed(const std::string& path) {
-    const std::unique_ptr<gzFile_s, int (*)(gzFile)> file(gzopen(path.c_str(), "rb"), gzclose);
-    if (!file) {
-        throw FontError("cannot open the font " + path);
-    }
-    std::string bytes;
-    std::array<char, 16384> chunk;
-    int got;
-    while ((got = gzread(file.get(), chunk.data(), chunk.size())) > 0) {
-        bytes.append(chunk.data(), static_cast<std::size_t>(got));
-    }
-    if (got < 0) {
-        throw FontError("cannot read the font " + path);
-    }
-    return bytes;
-}
-
 }  // namespace
-
-PsfFont PsfFont::Load(const std::string& path) {
-    return Parse(ReadCompressed(path));
-}
 
 PsfFont PsfFont::Parse(std::string_view bytes) {
     PsfFont font;

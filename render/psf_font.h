@@ -18,7 +18,7 @@ struct FontError : std::runtime_error {
 class PsfFont {
 public:
     // Reads and parses a font file; throws FontError.
-    static PsfFont Load(const std::string& path);
+    static PsfFont Load(const std::string& path);  // in psf_font_file.cpp, with zlib
     // Parses the bytes of an uncompressed PSF file; throws FontError.
     static PsfFont Parse(std::string_view bytes);
 

@@ -25,62 +25,67 @@ int GlyphOf(const PsfFont& font, std::uint8_t character) {
     return *glyph;
 }
 
-class Painter {
-public:
-    Painter(const PsfFont& font, IndexedImage& image) : font_(font), image_(image) {}
+int CellWidth(const PsfFont& font) {
+    return font.Width() + 1;
+}
 
-    void PaintCell(const TextScreen& screen, int column, int row) {
-        const Cell& cell = screen.At(column, row);
-        const int glyph = GlyphOf(font_, cell.character);
-        const int left = (column - 1) * CellWidth();
-        const int top = (row - 1) * font_.Height();
-        for (int y = 0; y < font_.Height(); ++y) {
-            for (int x = 0; x < CellWidth(); ++x) {
-                const int glyph_x = x < font_.Width() ? x : font_.Width() - 1;
-                const bool lit = (x < font_.Width() || RepeatsLastColumn(cell.character)) &&
-                                 font_.Pixel(glyph, glyph_x, y);
-                Put(left + x, top + y, lit ? cell.Foreground() : cell.Background());
-            }
-        }
-    }
-
-    void PaintCursor(const TextScreen& screen) {
-        const int column = screen.ScreenColumn();
-        const int row = screen.ScreenRow();
-        const std::uint8_t colour = screen.At(column, row).Foreground();
-        for (int y = font_.Height() - kCursorRows; y < font_.Height(); ++y) {
-            for (int x = 0; x < CellWidth(); ++x) {
-                Put((column - 1) * CellWidth() + x, (row - 1) * font_.Height() + y, colour);
-            }
-        }
-    }
-
-    int CellWidth() const { return font_.Width() + 1; }
-
-private:
-    void Put(int x, int y, std::uint8_t colour) {
-        image_.pixels[static_cast<std::size_t>(y * image_.width + x)] = colour;
-    }
-
-    const PsfFont& font_;
-    IndexedImage& image_;
-};
+void Put(IndexedImage& image, int x, int y, std::uint8_t colour) {
+    image.pixels[static_cast<std::size_t>(y * image.width + x)] = colour;
+}
 
 }  // namespace
 
-IndexedImage RenderScreen(const TextScreen& screen, const PsfFont& font) {
+IndexedImage BlankScreenImage(const PsfFont& font) {
     IndexedImage image;
-    Painter painter(font, image);
-    image.width = TextScreen::kColumns * painter.CellWidth();
+    image.width = TextScreen::kColumns * CellWidth(font);
     image.height = TextScreen::kRows * font.Height();
     image.pixels.assign(static_cast<std::size_t>(image.width * image.height), 0);
+    return image;
+}
+
+PixelRect CellRect(const PsfFont& font, int column, int row) {
+    return {(column - 1) * CellWidth(font), (row - 1) * font.Height(), CellWidth(font),
+            font.Height()};
+}
+
+void PaintCell(IndexedImage& image, const TextScreen& screen, const PsfFont& font, int column,
+               int row) {
+    const Cell& cell = screen.At(column, row);
+    const int glyph = GlyphOf(font, cell.character);
+    const PixelRect rect = CellRect(font, column, row);
+    for (int y = 0; y < rect.height; ++y) {
+        for (int x = 0; x < rect.width; ++x) {
+            const int glyph_x = x < font.Width() ? x : font.Width() - 1;
+            const bool lit = (x < font.Width() || RepeatsLastColumn(cell.character)) &&
+                             font.Pixel(glyph, glyph_x, y);
+            Put(image, rect.x + x, rect.y + y, lit ? cell.Foreground() : cell.Background());
+        }
+    }
+}
+
+PixelRect CursorRect(const TextScreen& screen, const PsfFont& font) {
+    PixelRect rect = CellRect(font, screen.ScreenColumn(), screen.ScreenRow());
+    rect.y += rect.height - kCursorRows;
+    rect.height = kCursorRows;
+    return rect;
+}
+
+IndexedImage RenderScreen(const TextScreen& screen, const PsfFont& font) {
+    IndexedImage image = BlankScreenImage(font);
     for (int row = 1; row <= TextScreen::kRows; ++row) {
         for (int column = 1; column <= TextScreen::kColumns; ++column) {
-            painter.PaintCell(screen, column, row);
+            PaintCell(image, screen, font, column, row);
         }
     }
     if (!screen.Shape().hidden) {
-        painter.PaintCursor(screen);
+        const PixelRect cursor = CursorRect(screen, font);
+        const std::uint8_t colour =
+            screen.At(screen.ScreenColumn(), screen.ScreenRow()).Foreground();
+        for (int y = cursor.y; y < cursor.y + cursor.height; ++y) {
+            for (int x = cursor.x; x < cursor.x + cursor.width; ++x) {
+                Put(image, x, y, colour);
+            }
+        }
     }
     return image;
 }

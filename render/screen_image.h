@@ -22,3 +22,16 @@ struct IndexedImage {
 // cell's two bottom pixel rows in its foreground colour.
 // Throws FontError for a character the font has no glyph for.
 IndexedImage RenderScreen(const TextScreen& screen, const PsfFont& font);
+
+// The same picture drawn piece by piece, for a screen that shows only what
+// changed: a blank image of the screen's size, one cell painted into it
+// (without the cursor), and the rectangle that a visible cursor covers.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+IndexedImage BlankScreenImage(const PsfFont& font);
+PixelRect CellRect(const PsfFont& font, int column, int row);
+void PaintCell(IndexedImage& image, const TextScreen& screen, const PsfFont& font, int column,
+               int row);
+PixelRect CursorRect(const TextScreen& screen, const PsfFont& font);

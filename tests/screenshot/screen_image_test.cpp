@@ -133,4 +133,27 @@ TEST_F(ScreenImageTest, CharacterTheFontLacksIsAnError) {
     EXPECT_THROW(RenderScreen(screen_, blanks_only), FontError);
 }
 
+// A screen that repaints only its changed cells ends with the same picture
+// as one drawn whole.
+TEST_F(ScreenImageTest, RepaintedCellsGiveTheWholePicture) {
+    IndexedImage image = BlankScreenImage(*font_);
+    for (int row = 1; row <= TextScreen::kRows; ++row) {
+        for (int column = 1; column <= TextScreen::kColumns; ++column) {
+            PaintCell(image, screen_, *font_, column, row);
+        }
+    }
+    Put(7, 2, 0xC4, 14, 4);
+    Put(79, 24, 0xAE, 10, 1);
+    PaintCell(image, screen_, *font_, 7, 2);
+    PaintCell(image, screen_, *font_, 79, 24);
+    EXPECT_EQ(image.pixels, RenderScreen(screen_, *font_).pixels);
+    EXPECT_EQ(CellRect(*font_, 80, 25), (PixelRect{711, 384, 9, 16}));
+}
+
+TEST_F(ScreenImageTest, CursorRectIsTheCellsTwoBottomRows) {
+    screen_.SetWindow(10, 2, 70, 23);
+    screen_.MoveCursor(3, 4);
+    EXPECT_EQ(CursorRect(screen_, *font_), (PixelRect{11 * 9, 4 * 16 + 14, 9, 2}));
+}
+
 }  // namespace

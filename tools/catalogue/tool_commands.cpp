@@ -8,9 +8,9 @@
 #include "catalogue_records.h"
 #include "catalogue_source.h"
 #include "console/cp866.h"
+#include "driver/geek_code_block.h"
 #include "driver/version.h"
 #include "explain_command.h"
-#include "result_text.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 
 #include "console/command_line.h"
@@ -45,7 +46,7 @@ private:
 
 }  // namespace
 
-TextScreen ShootScreen(const Shot& shot, const std::filesystem::path& catalogue) {
+ShotOutcome ShootRun(const Shot& shot, const std::filesystem::path& catalogue) {
     const std::filesystem::path source = std::filesystem::absolute(catalogue);
     ScratchFolder folder;
     std::error_code error;
@@ -55,14 +56,23 @@ TextScreen ShootScreen(const Shot& shot, const std::filesystem::path& catalogue)
     }
     ScriptedDevice device(shot.keys, kShotDate);
     Console console(device);
+    ShotOutcome outcome;
     try {
-        const int exit_code = RunToExitCode(CommandLine(shot.options), console);
+        outcome.exit_code = RunToExitCode(CommandLine(shot.options), console);
         if (device.KeysLeft() > 0) {
-            throw ShotFailed("the run ended with exit code " + std::to_string(exit_code) + " and " +
-                             std::to_string(device.KeysLeft()) + " keys unused");
+            throw ShotFailed("the run ended with exit code " + std::to_string(*outcome.exit_code) +
+                             " and " + std::to_string(device.KeysLeft()) + " keys unused");
         }
     } catch (const ScriptExhausted&) {
         // The moment the shot is taken: every key given, the next one wanted.
     }
-    return device.LastShown();
+    outcome.screen = device.LastShown();
+    if (std::ifstream result(folder.Path() / "geek.res", std::ios::binary); result) {
+        outcome.result_file = std::string(std::istreambuf_iterator<char>(result), {});
+    }
+    return outcome;
+}
+
+TextScreen ShootScreen(const Shot& shot, const std::filesystem::path& catalogue) {
+    return ShootRun(shot, catalogue).screen;
 }

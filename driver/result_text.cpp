@@ -1,4 +1,4 @@
-#include "result_text.h"
+#include "driver/result_text.h"
 
 namespace {
 

@@ -1,0 +1,140 @@
+// The browser edition's entry points, called by the page (web/page.js): a
+// run of the program on the web device, and the small services around it
+// (the run folder, the options, the key map, the offers after a run).
+// main only sets the scene; each run is started by the page, so that
+// "Начать заново" starts a fresh one without reloading.
+
+#include <emscripten.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/command_line.h"
+#include "console/console.h"
+#include "console/cp866.h"
+#include "console/files.h"
+#include "driver/geek_code_block.h"
+#include "driver/result_text.h"
+#include "driver/run_state.h"
+#include "driver/startup.h"
+#include "web/browser_keys.h"
+#include "web/embedded_data.h"
+#include "web/web_device.h"
+
+namespace {
+
+// The program's current folder in the page's memory file system.
+const std::filesystem::path kRunFolder = "/run";
+constexpr std::string_view kCatalogueName = "geek_in.dat";
+// The run's answer when the page dropped it for a fresh one.
+constexpr int kRunAbandoned = -1;
+
+WebDevice& PageDevice() {
+    static const PsfFont font = PsfFont::Parse(ConsoleFontBytes());
+    static WebDevice device(font);
+    return device;
+}
+
+CommandLine PageCommandLine(const char* utf8_args) {
+    return CommandLine(std::vector<std::string>{utf8_args});
+}
+
+// Texts handed to the page stay valid until the next call that hands one.
+const char* Hand(std::string text) {
+    static std::string handed;
+    handed = std::move(text);
+    return handed.c_str();
+}
+
+std::string ReadWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The result file's UTF-8 text with LF line ends, for reading and copying.
+std::string ResultUtf8(std::string_view cp866_bytes) {
+    std::string text;
+    for (const char c : cp866_bytes) {
+        if (c != '\r') {
+            text += c == '\n' ? std::string("\n") : cp866::ToUtf8(std::string_view(&c, 1));
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Empties the run folder; with_sample puts the bundled catalogue in it (the
+// page writes the user's own one itself).
+EMSCRIPTEN_KEEPALIVE void pundarvell_prepare(int with_sample) {
+    for (const auto& entry : std::filesystem::directory_iterator(kRunFolder)) {
+        std::filesystem::remove_all(entry.path());
+    }
+    if (with_sample != 0) {
+        std::ofstream(kRunFolder / kCatalogueName, std::ios::binary) << SampleCatalogueBytes();
+    }
+}
+
+// One whole run with the words of utf8_args as the command line; returns
+// its exit code.
+EMSCRIPTEN_KEEPALIVE int pundarvell_run(const char* utf8_args) {
+    WebDevice& device = PageDevice();
+    device.Restart();
+    Console console(device);
+    try {
+        return RunToExitCode(PageCommandLine(utf8_args), console);
+    } catch (const RunAbandoned&) {
+        return kRunAbandoned;
+    }
+}
+
+// The options the words give, by the program's own rules: 1 for no title
+// screen, 2 for no introduction.
+EMSCRIPTEN_KEEPALIVE int pundarvell_options(const char* utf8_args) {
+    Console console(PageDevice());
+    RunState state(console);
+    ReadOptions(PageCommandLine(utf8_args), state);
+    return (state.ShowSplash ? 0 : 1) | (state.ShowIntro ? 0 : 2);
+}
+
+// The result file a run with these words wrote, as a path in the memory
+// file system; empty when it wrote none (a warning screen ended it first).
+EMSCRIPTEN_KEEPALIVE const char* pundarvell_result_path(const char* utf8_args) {
+    Console console(PageDevice());
+    RunState state(console);
+    ReadOptions(PageCommandLine(utf8_args), state);
+    const std::filesystem::path path = kRunFolder / FileSystemName(state.ResultName);
+    std::error_code error;
+    const bool written = !state.ResultNameLost && std::filesystem::is_regular_file(path, error) &&
+                         !std::filesystem::equivalent(path, kRunFolder / kCatalogueName, error);
+    return Hand(written ? path.string() : "");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pundarvell_result_text(const char* path) {
+    return Hand(ResultUtf8(ReadWhole(path)));
+}
+
+// What pundarvell-catalogue explain --block prints for the file.
+EMSCRIPTEN_KEEPALIVE const char* pundarvell_code_block(const char* path) {
+    std::ostringstream block;
+    WriteGeekCodeBlock(ReadResultText(ReadWhole(path)), block);
+    return Hand(block.str());
+}
+
+// The PC key for a browser key press as code | scan << 8, or -1 for none.
+EMSCRIPTEN_KEEPALIVE int pundarvell_key(const char* key, const char* code, int ctrl, int alt) {
+    const std::optional<Key> pc = PcKey({key, code, ctrl != 0, alt != 0});
+    return pc ? pc->code | pc->scan << 8 : -1;
+}
+
+}  // extern "C"
+
+int main() {
+    std::filesystem::create_directories(kRunFolder);
+    return ::chdir(kRunFolder.c_str());
+}
