@@ -4,8 +4,12 @@ TEST_BUILD ?= build-test
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 RUN_DIR    ?= $(BUILD)/run
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8000
+NODE_DIR      = $(TEST_BUILD)/node
+NODE_MODULES  = $(NODE_DIR)/node_modules
 
-.PHONY: all build run test package format format-check clean fuzz bench screenshots windows
+.PHONY: all build run test package format format-check clean fuzz bench screenshots windows web web-serve
 
 all: build
 
@@ -42,13 +46,36 @@ windows: deps-windows build
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 # The Release build that make run starts must build warning-free too; the
-# Windows edition is tested under wine.
-test: deps-test build windows
+# Windows edition is tested under wine, the web edition in headless Chromium.
+test: deps-test build windows web $(NODE_MODULES)
 	$(MAKE) --no-print-directory format-check
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPUNDARVELL_TESTS=ON -DPUNDARVELL_SANITIZE=ON \
-	  -DPUNDARVELL_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) >/dev/null
+	  -DPUNDARVELL_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) \
+	  -DPUNDARVELL_WEB_BUILD=$(abspath $(WEB_BUILD)) -DPUNDARVELL_NODE_MODULES=$(abspath $(NODE_MODULES)) >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The browser tests' driver (puppeteer-core), as pinned by the lockfile.
+$(NODE_MODULES): tests/web/package.json tests/web/package-lock.json
+	mkdir -p $(NODE_DIR)
+	cp tests/web/package.json tests/web/package-lock.json $(NODE_DIR)/
+	cd $(NODE_DIR) && npm ci --no-audit --no-fund --loglevel=error
+	touch $@
+
+# The browser edition: index.html, pundarvell.js and pundarvell.wasm in
+# $(WEB_BUILD), built by Debian's emscripten from the same sources, with the
+# sample catalogue of the native build inside. Debian's emcc finds its
+# optimiser's JavaScript modules only through NODE_PATH.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+
+web: deps-web build
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DPUNDARVELL_SAMPLE_CATALOGUE=$(abspath $(BUILD))/geek_in.dat >/dev/null
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page for trying it: http://127.0.0.1:$(WEB_PORT)/
+web-serve: web
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
 
 # The Debian package of the Release build, left in $(BUILD):
 # apt install ./$(BUILD)/pundarvell_5.1_amd64.deb
@@ -64,7 +91,7 @@ format-check:
 	clang-format --dry-run --Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)
 
 # Runs each fuzz target for FUZZ_SECONDS on its committed corpus (clang's
 # libFuzzer). The targets are CMakeLists.txt's PUNDARVELL_FUZZ_TARGETS, which

@@ -53,9 +53,7 @@ constexpr double kBackToBackMs = 5;
 }  // namespace
 
 WebDevice::WebDevice(const PsfFont& font)
-    : font_(font),
-      image_(BlankScreenImage(font)),
-      rgba_(image_.pixels.size() * 4, 0xFF) {}
+    : font_(font), image_(BlankScreenImage(font)), rgba_(image_.pixels.size() * 4, 0xFF) {}
 
 void WebDevice::Paint(const TextScreen& screen, int row, int first_column, int last_column) {
     for (int column = first_column; column <= last_column; ++column) {

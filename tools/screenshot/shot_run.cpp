@@ -12,9 +12,6 @@
 
 namespace {
 
-// The date the pictures show, so that they do not change from day to day.
-constexpr Date kShotDate{1999, 12, 9};
-
 // A fresh folder, the current one while it lives; the program reads its
 // catalogue from and writes its result file to the current folder.
 class ScratchFolder {

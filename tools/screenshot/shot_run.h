@@ -7,12 +7,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/device.h"
 #include "console/text_screen.h"
 #include "tools/screenshot/shot_script.h"
 
 struct ShotFailed : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The date the pictures show, so that they do not change from day to day.
+inline constexpr Date kShotDate{1999, 12, 9};
 
 // What a shot's run leaves: its screen, the exit code if the run ended with
 // its last key, and the result file "geek.res" if the run wrote one.

@@ -5,10 +5,11 @@
 //   pundarvell-web-reference CATALOGUE SHOTS OUTPUT_FOLDER
 //
 // writes for each shot NAME.json: its command-line words, its keys as the
-// browser names them (KeyboardEvent.key), the exit code if the run ended,
-// and the text the page's mirror must show; and NAME.res, the result file,
-// if the run wrote one.
+// browser names them (KeyboardEvent.key), the date the run was given, the
+// exit code if the run ended, and the text the page's mirror must show; and
+// NAME.res, the result file, if the run wrote one.
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -82,7 +83,10 @@ std::string ShotJson(const Shot& shot, const ShotOutcome& outcome) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         json += (i > 0 ? ", " : "") + JsonString(BrowserKeyName(keys[i]));
     }
-    json += "],\n  \"exit\": ";
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", kShotDate.year, kShotDate.month,
+                  kShotDate.day);
+    json += "],\n  \"date\": " + JsonString(date) + ",\n  \"exit\": ";
     json += outcome.exit_code ? std::to_string(*outcome.exit_code) : "null";
     json += ",\n  \"mirror\": " + JsonString(MirrorText(outcome.screen)) + "\n}\n";
     return json;

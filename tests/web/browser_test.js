@@ -1,0 +1,441 @@
+// The web edition in headless Chromium (puppeteer-core), one case per run:
+//
+//   node browser_test.js interview|title|tone|catalogue
+//
+// The page is served from the make web build on 127.0.0.1; what it must show
+// and write is computed here and now by the terminal edition's program on
+// the scripted device (pundarvell-web-reference) and by the screenshot tool,
+// never taken from stored copies. The environment names the programs and
+// folders (tests/CMakeLists.txt sets it).
+"use strict";
+
+const childProcess = require("child_process");
+const fs = require("fs");
+const http = require("http");
+const os = require("os");
+const path = require("path");
+const zlib = require("zlib");
+const puppeteer = require("puppeteer-core");
+
+const env = (name) => {
+  const value = process.env[name];
+  if (!value) {
+    throw new Error(`${name} is not set`);
+  }
+  return value;
+};
+
+const kChromium = process.env.PUNDARVELL_CHROMIUM || "/usr/bin/chromium";
+const kWebBuild = env("PUNDARVELL_WEB_BUILD");
+const kTestData = env("PUNDARVELL_TEST_DATA");
+const kSampleCatalogue = env("PUNDARVELL_SAMPLE_DAT");
+const kStepTimeoutMs = 60000;
+
+class Failure extends Error {}
+
+function check(condition, message) {
+  if (!condition) {
+    throw new Failure(message);
+  }
+}
+
+// ---- the references
+
+function scratchFolder() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), "pundarvell-web-test-"));
+}
+
+function run(program, args) {
+  return childProcess.execFileSync(program, args, { encoding: "buffer" });
+}
+
+// Each shot of the list as the scripted device ends it: its JSON and result file.
+function reference(catalogue, shotsFile) {
+  const folder = scratchFolder();
+  run(env("PUNDARVELL_REFERENCE"), [catalogue, shotsFile, folder]);
+  const shots = {};
+  for (const file of fs.readdirSync(folder).filter((f) => f.endsWith(".json"))) {
+    const name = file.slice(0, -5);
+    const res = path.join(folder, name + ".res");
+    shots[name] = JSON.parse(fs.readFileSync(path.join(folder, file), "utf8"));
+    shots[name].result = fs.existsSync(res) ? fs.readFileSync(res) : null;
+    shots[name].resultPath = res;
+  }
+  return shots;
+}
+
+// The screenshot tool's pictures of the shots, as RGB rows.
+function pictures(catalogue, shotsFile) {
+  const folder = scratchFolder();
+  run(env("PUNDARVELL_SCREENSHOT_TOOL"), ["--catalogue", catalogue, shotsFile, folder]);
+  const images = {};
+  for (const file of fs.readdirSync(folder).filter((f) => f.endsWith(".png"))) {
+    images[file.slice(0, -4)] = decodePng(fs.readFileSync(path.join(folder, file)));
+  }
+  return images;
+}
+
+// A PNG of palette colours (bit depth 1 to 8), not interlaced: the tool's
+// pictures. Returns { width, height, rgb } with three bytes a pixel.
+function decodePng(bytes) {
+  check(bytes.subarray(1, 4).toString("latin1") === "PNG", "not a PNG file");
+  let at = 8;
+  let header = null;
+  let palette = null;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.subarray(at + 4, at + 8).toString("latin1");
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      header = { width: body.readUInt32BE(0), height: body.readUInt32BE(4), depth: body[8],
+        colour: body[9], interlace: body[12] };
+    } else if (type === "PLTE") {
+      palette = body;
+    } else if (type === "IDAT") {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  check(header && header.colour === 3 && header.interlace === 0 && palette,
+    "the PNG is not a plain palette picture");
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = Math.ceil(header.width * header.depth / 8);
+  const rows = [];
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < header.height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const row = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const left = i > 0 ? row[i - 1] : 0;
+      const up = previous[i];
+      const corner = i > 0 ? previous[i - 1] : 0;
+      const paeth = () => {
+        const p = left + up - corner;
+        const [a, b, c] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - corner)];
+        return a <= b && a <= c ? left : b <= c ? up : corner;
+      };
+      const predictor = [0, left, up, (left + up) >> 1, 0][filter];
+      row[i] = (row[i] + (filter === 4 ? paeth() : predictor)) & 0xFF;
+    }
+    rows.push(row);
+    previous = row;
+  }
+  const rgb = Buffer.alloc(header.width * header.height * 3);
+  const perByte = 8 / header.depth;
+  for (let y = 0; y < header.height; ++y) {
+    for (let x = 0; x < header.width; ++x) {
+      const byte = rows[y][Math.floor(x / perByte)];
+      const shift = 8 - header.depth * (x % perByte + 1);
+      const index = (byte >> shift) & ((1 << header.depth) - 1);
+      palette.copy(rgb, (y * header.width + x) * 3, index * 3, index * 3 + 3);
+    }
+  }
+  return { width: header.width, height: header.height, rgb };
+}
+
+// ---- the page
+
+function serve(folder) {
+  const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript",
+    ".wasm": "application/wasm", ".css": "text/css" };
+  const server = http.createServer((request, response) => {
+    const name = path.basename(new URL(request.url, "http://localhost").pathname) || "index.html";
+    const file = path.join(folder, name);
+    if (!fs.existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => {
+    server.listen(0, "127.0.0.1", () => resolve(server));
+  });
+}
+
+// Pins the page's calendar (not its clock) to a day given as YYYY-MM-DD.
+function pinDate(day) {
+  const RealDate = Date;
+  const [year, month, date] = day.split("-").map(Number);
+  const offset = new RealDate(year, month - 1, date, 12).getTime() - RealDate.now();
+  window.Date = class extends RealDate {
+    constructor(...args) {
+      super(...(args.length > 0 ? args : [RealDate.now() + offset]));
+    }
+    static now() {
+      return RealDate.now() + offset;
+    }
+  };
+}
+
+async function openPage(browser, server, args, prepare, day) {
+  const page = await browser.newPage();
+  page.setDefaultTimeout(kStepTimeoutMs);
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  page.on("requestfailed", (request) => errors.push("request failed: " + request.url()));
+  if (prepare) {
+    await page.evaluateOnNewDocument(prepare);
+  }
+  if (day) {
+    await page.evaluateOnNewDocument(pinDate, day);
+  }
+  const query = args.length > 0 ? "?args=" + encodeURIComponent(args.join(" ")) : "";
+  await page.goto(`http://127.0.0.1:${server.address().port}/index.html${query}`);
+  await page.waitForFunction(() => typeof PundarvellPage !== "undefined" && PundarvellPage.running());
+  return { page, cdp: await page.createCDPSession(), errors };
+}
+
+// One key as a keyboard gives it; characters outside the US layout as a
+// Russian keyboard sends them, which puppeteer's own typing cannot.
+async function press({ page, cdp }, key) {
+  if (key === " ") {
+    await page.keyboard.press("Space");
+  } else if (key.length > 1 || /^[\x21-\x7e]$/.test(key)) {
+    await page.keyboard.press(key);
+  } else {
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", key, text: key });
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key });
+  }
+}
+
+// Types the keys one by one, each after the program has taken the one before.
+async function typeKeys(session, keys) {
+  for (const key of keys) {
+    await session.page.waitForFunction(() => PundarvellPage.pendingKeys() === 0, { polling: 5 });
+    await press(session, key);
+  }
+}
+
+async function settle({ page }, ended) {
+  if (ended) {
+    await page.waitForFunction(() => !PundarvellPage.running());
+  } else {
+    await page.waitForFunction(() => PundarvellPage.idle());
+  }
+}
+
+const mirrorText = ({ page }) => page.$eval("#mirror", (element) => element.textContent);
+
+// The canvas's pixels while the blinking cursor is drawn (or hidden), so
+// that the picture is the one the screenshot tool takes.
+async function canvasPixels({ page }) {
+  const handle = await page.waitForFunction(() => {
+    const canvas = document.getElementById("screen");
+    if (canvas.dataset.cursor === "off") {
+      return null;
+    }
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = "";
+    for (let i = 0; i < data.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    }
+    return { width: canvas.width, height: canvas.height, rgba: btoa(text) };
+  }, { polling: 10 });
+  const picture = await handle.jsonValue();
+  return { ...picture, rgba: Buffer.from(picture.rgba, "base64") };
+}
+
+function comparePixels(name, canvas, picture) {
+  check(canvas.width === picture.width && canvas.height === picture.height,
+    `${name}: the canvas is ${canvas.width}x${canvas.height}, the picture ${picture.width}x${picture.height}`);
+  const wrong = [];
+  for (let i = 0; i < picture.width * picture.height; ++i) {
+    const same = [0, 1, 2].every((c) => canvas.rgba[i * 4 + c] === picture.rgb[i * 3 + c]);
+    if (!same || canvas.rgba[i * 4 + 3] !== 255) {
+      wrong.push(i);
+    }
+  }
+  const cells = [...new Set(wrong.map((i) => {
+    const x = i % picture.width;
+    const y = Math.floor(i / picture.width);
+    return `column ${Math.floor(x / 9) + 1} row ${Math.floor(y / 16) + 1}`;
+  }))];
+  check(wrong.length === 0,
+    `${name}: ${wrong.length} pixels differ from the screenshot tool's picture, in ${cells.slice(0, 8).join(", ")}`);
+}
+
+function compareText(name, what, actual, expected) {
+  check(actual === expected, `${name}: ${what} differs\n--- the page:\n${actual}\n--- expected:\n${expected}`);
+}
+
+// ---- the cases
+
+// The whole interview typed as key events: at every shot the page's mirror
+// and canvas equal the scripted run's screen and the screenshot tool's
+// picture; at the end its offers hold the same result file, its UTF-8 text
+// and the catalogue tool's Geek Code block.
+async function interview(browser, server) {
+  const shotsFile = path.join(kTestData, "interview_shots.txt");
+  const shots = reference(kSampleCatalogue, shotsFile);
+  const images = pictures(kSampleCatalogue, shotsFile);
+  const order = ["name_prompt", "category_ticks", "final_display", "ended"];
+  const session = await openPage(browser, server, shots.name_prompt.options, null,
+    shots.name_prompt.date);
+  let typed = [];
+  for (const name of order) {
+    const shot = shots[name];
+    check(JSON.stringify(shot.keys.slice(0, typed.length)) === JSON.stringify(typed),
+      `${name}: its keys do not go on from the shot before`);
+    await typeKeys(session, shot.keys.slice(typed.length));
+    typed = shot.keys;
+    await settle(session, shot.exit !== null);
+    compareText(name, "the text mirror", await mirrorText(session), shot.mirror);
+    comparePixels(name, await canvasPixels(session), images[name]);
+  }
+  const ended = shots.ended;
+  check(ended.exit === 0 && ended.result, "the scripted run did not end with a result file");
+  const { page } = session;
+  const status = await page.$eval("#status", (element) => element.textContent);
+  check(status.includes(`кодом ${ended.exit}`), `the page's status "${status}" names another exit code`);
+  const offer = await page.evaluate(async () => {
+    const link = document.getElementById("download");
+    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+    return { hidden: document.getElementById("offers").hidden, name: link.download,
+      bytes: btoa(String.fromCharCode(...bytes)),
+      text: document.getElementById("code-text").value,
+      block: document.getElementById("code-block").textContent };
+  });
+  check(!offer.hidden && offer.name === "geek.res", `the page offers "${offer.name}"`);
+  check(Buffer.from(offer.bytes, "base64").equals(ended.result),
+    "the downloaded geek.res differs from the scripted run's");
+  const utf8 = new TextDecoder("ibm866").decode(ended.result).replace(/\r\n/g, "\n");
+  compareText("ended", "the code's UTF-8 text", offer.text, utf8);
+  const block = run(env("PUNDARVELL_CATALOGUE_TOOL"), ["explain", "--block", ended.resultPath]);
+  compareText("ended", "the Geek Code block", offer.block, block.toString("utf8"));
+  check(session.errors.length === 0, "page errors: " + session.errors.join("; "));
+}
+
+// Records every change of the mirror with the page's clock.
+function recordMirror() {
+  window.mirrorLog = [];
+  new MutationObserver(() => {
+    const mirror = document.getElementById("mirror");
+    if (mirror) {
+      window.mirrorLog.push([performance.now(), mirror.textContent]);
+    }
+  }).observe(document, { subtree: true, childList: true, characterData: true });
+}
+
+// The title's 35 characters, 300 ms each: from the first one's appearing to
+// the screen that follows the last one's wait, measured in the page.
+async function title(browser, server) {
+  const { page } = await openPage(browser, server, [], recordMirror);
+  const rowOf = (text, row) => (text.split("\n")[row - 1] || "");
+  await page.waitForFunction(() => window.mirrorLog.some(([, text]) => (text.split("\n")[8] || "") !== ""),
+    { timeout: 20000, polling: 50 });
+  const log = await page.evaluate(() => window.mirrorLog);
+  const first = log.find(([, text]) => rowOf(text, 8).trim() === "P");
+  const after = log.find(([, text]) => rowOf(text, 9) !== "");
+  check(first && after, "the title and the version line did not appear");
+  check(rowOf(after[1], 8).trim() === "P u n d a r v e l l   E n c o d e r",
+    `the title row reads "${rowOf(after[1], 8).trim()}"`);
+  const took = after[0] - first[0];
+  console.log(`the title took ${took.toFixed(1)} ms (nominal 10500)`);
+  check(Math.abs(took - 10500) <= 10500 * 0.02, `the title took ${took.toFixed(1)} ms, not 10500 within 2 %`);
+}
+
+// Wraps Web Audio's oscillators to log their kind, pitch and start and stop.
+function recordOscillators() {
+  window.oscillators = [];
+  const create = AudioContext.prototype.createOscillator;
+  AudioContext.prototype.createOscillator = function () {
+    const oscillator = create.call(this);
+    const entry = {};
+    window.oscillators.push(entry);
+    const start = oscillator.start.bind(oscillator);
+    const stop = oscillator.stop.bind(oscillator);
+    oscillator.start = (...args) => {
+      Object.assign(entry, { type: oscillator.type, hertz: oscillator.frequency.value,
+        started: performance.now() });
+      start(...args);
+    };
+    oscillator.stop = (...args) => {
+      entry.stopped = performance.now();
+      stop(...args);
+    };
+    return oscillator;
+  };
+}
+
+// A second value ticked in a category list is refused with the PC speaker's
+// tone: a 100 Hz square wave that stops after about a second.
+async function tone(browser, server) {
+  const session = await openPage(browser, server, ["-s", "-h"], recordOscillators);
+  // The name, the greeting's pause, the professions as they are, the age,
+  // then in the first category list a tick and a refused second one.
+  const keys = ["T", "Enter", "Enter", "Enter", "3", "0", "Enter", " ", "ArrowDown", " "];
+  await typeKeys(session, keys);
+  await settle(session, false);
+  const oscillators = await session.page.evaluate(() => window.oscillators);
+  check(oscillators.length === 1, `${oscillators.length} oscillators were made, not one`);
+  const [made] = oscillators;
+  check(made.type === "square" && made.hertz === 100, `the tone is a ${made.type} wave of ${made.hertz} Hz`);
+  const took = made.stopped - made.started;
+  console.log(`the tone sounded ${took.toFixed(1)} ms`);
+  check(took >= 950 && took <= 1100, `the tone sounded ${took.toFixed(1)} ms, not about 1000`);
+}
+
+// A catalogue of the wrong size, loaded by the page's file picker, ends the
+// run with the terminal edition's runtime error report; starting again
+// shows it again, and the bundled catalogue starts a fresh interview.
+async function catalogue(browser, server) {
+  const shotsFile = path.join(kTestData, "start_shots.txt");
+  const folder = scratchFolder();
+  const wrongSize = path.join(folder, "geek_in.dat");
+  const sample = fs.readFileSync(kSampleCatalogue);
+  fs.writeFileSync(wrongSize, sample.subarray(0, sample.length - 100));
+  const broken = reference(wrongSize, shotsFile).start;
+  const fresh = reference(kSampleCatalogue, shotsFile).start;
+  check(broken.exit === 100 && broken.mirror.includes("Runtime error 100"),
+    "the scripted run did not stop with runtime error 100");
+
+  const session = await openPage(browser, server, broken.options);
+  const { page } = session;
+  await settle(session, false);
+  const picker = await page.$("#catalogue-file");
+  await picker.uploadFile(wrongSize);
+  await page.waitForFunction(() => document.getElementById("status").textContent.includes("кодом"));
+  compareText("wrong size", "the text mirror", await mirrorText(session), broken.mirror);
+  check((await page.$eval("#status", (e) => e.textContent)).includes("кодом 100"), "the exit code is not 100");
+
+  await page.evaluate(() => { document.getElementById("status").textContent = ""; });
+  await page.click("#restart");
+  await page.waitForFunction(() => document.getElementById("status").textContent.includes("кодом"));
+  compareText("started again", "the text mirror", await mirrorText(session), broken.mirror);
+
+  await page.click("#sample");
+  await settle(session, false);
+  compareText("bundled catalogue", "the text mirror", await mirrorText(session), fresh.mirror);
+  check(session.errors.length === 0, "page errors: " + session.errors.join("; "));
+}
+
+const kCases = { interview, title, tone, catalogue };
+
+async function main() {
+  const name = process.argv[2];
+  check(kCases[name], `usage: browser_test.js ${Object.keys(kCases).join("|")}`);
+  const server = await serve(kWebBuild);
+  const args = ["--headless=new", "--disable-gpu", "--autoplay-policy=no-user-gesture-required",
+    "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+    "--disable-backgrounding-occluded-windows"];
+  // Chromium's sandbox cannot start as root (as in CI).
+  if (process.getuid && process.getuid() === 0) {
+    args.push("--no-sandbox");
+  }
+  const browser = await puppeteer.launch({ executablePath: kChromium, args });
+  try {
+    await kCases[name](browser, server);
+    console.log(`${name}: passed`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(error instanceof Failure ? `FAILED: ${error.message}` : error);
+  process.exit(1);
+});
