@@ -333,7 +333,7 @@ const PundarvellPage = (() => {
   }
 
   function offer(args) {
-    const path = call("pundarvell_result_path", true, args);
+    const path = call("pundarvell_result_name", true, args);
     if (!path) {
       return;
     }
@@ -346,8 +346,8 @@ const PundarvellPage = (() => {
     link.textContent = "Скачать " + name;
     $("copy-code").textContent = "Копировать";
     $("copy-block").textContent = "Копировать";
-    $("code-text").value = call("pundarvell_result_text", true, path);
-    $("code-block").textContent = call("pundarvell_code_block", true, path);
+    $("code-text").value = call("pundarvell_result_text", true, args);
+    $("code-block").textContent = call("pundarvell_code_block", true, args);
     $("offers").hidden = false;
   }
 

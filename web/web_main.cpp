@@ -10,12 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <optional>
 #include <string>
 
 #include "console/command_line.h"
 #include "console/console.h"
 #include "console/cp866.h"
-#include "console/files.h"
+#include "console/file_handle.h"
 #include "driver/geek_code_block.h"
 #include "driver/result_text.h"
 #include "driver/run_state.h"
@@ -49,9 +50,24 @@ const char* Hand(std::string text) {
     return handed.c_str();
 }
 
-std::string ReadWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+// The result file a run with these words wrote, read through the program's
+// own file layer; nothing when it wrote none (a warning screen ended the run
+// first, or the name is the catalogue's).
+std::optional<std::string> ReadResult(const char* utf8_args) {
+    Console console(PageDevice());
+    RunState state(console);
+    ReadOptions(PageCommandLine(utf8_args), state);
+    FileHandle file;
+    if (state.ResultNameLost || SameFile(state.ResultName, kCatalogueName) ||
+        file.Open(state.ResultName, FileHandle::Mode::kReadRegular) != 0) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    char chunk[4096];
+    for (long long got; (got = file.Read(chunk, sizeof chunk)) > 0;) {
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    return bytes;
 }
 
 // The result file's UTF-8 text with LF line ends, for reading and copying.
@@ -102,27 +118,23 @@ EMSCRIPTEN_KEEPALIVE int pundarvell_options(const char* utf8_args) {
     return (state.ShowSplash ? 0 : 1) | (state.ShowIntro ? 0 : 2);
 }
 
-// The result file a run with these words wrote, as a path in the memory
-// file system; empty when it wrote none (a warning screen ended it first).
-EMSCRIPTEN_KEEPALIVE const char* pundarvell_result_path(const char* utf8_args) {
+// The name of the result file a run with these words wrote, as the memory
+// file system spells it; empty when it wrote none.
+EMSCRIPTEN_KEEPALIVE const char* pundarvell_result_name(const char* utf8_args) {
     Console console(PageDevice());
     RunState state(console);
     ReadOptions(PageCommandLine(utf8_args), state);
-    const std::filesystem::path path = kRunFolder / FileSystemName(state.ResultName);
-    std::error_code error;
-    const bool written = !state.ResultNameLost && std::filesystem::is_regular_file(path, error) &&
-                         !std::filesystem::equivalent(path, kRunFolder / kCatalogueName, error);
-    return Hand(written ? path.string() : "");
+    return Hand(ReadResult(utf8_args) ? cp866::ToUtf8(state.ResultName) : "");
 }
 
-EMSCRIPTEN_KEEPALIVE const char* pundarvell_result_text(const char* path) {
-    return Hand(ResultUtf8(ReadWhole(path)));
+EMSCRIPTEN_KEEPALIVE const char* pundarvell_result_text(const char* utf8_args) {
+    return Hand(ResultUtf8(ReadResult(utf8_args).value_or("")));
 }
 
 // What pundarvell-catalogue explain --block prints for the file.
-EMSCRIPTEN_KEEPALIVE const char* pundarvell_code_block(const char* path) {
+EMSCRIPTEN_KEEPALIVE const char* pundarvell_code_block(const char* utf8_args) {
     std::ostringstream block;
-    WriteGeekCodeBlock(ReadResultText(ReadWhole(path)), block);
+    WriteGeekCodeBlock(ReadResultText(ReadResult(utf8_args).value_or("")), block);
     return Hand(block.str());
 }
 
