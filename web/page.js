@@ -18,7 +18,10 @@ const PundarvellPage = (() => {
   // The answers of waitUntil: the time has come, a Ctrl-C came, the run is dropped.
   const kWaitDone = 0;
   const kWaitBroken = 1;
-  const kCtrlBreak = 3;
+  // The answers of pundarvell_key.
+  const kNoKey = 0;
+  const kKeyTyped = 1;
+  const kCtrlBreakTyped = 2;
 
   const $ = (id) => document.getElementById(id);
   let canvas, context, mirrorElement;
@@ -29,7 +32,6 @@ const PundarvellPage = (() => {
   let cursorDrawn = false;
   let blinkTimer = null;
 
-  const keys = [];
   let keyWaiter = null;
   let waitWaiter = null;
   let abandoned = false;
@@ -138,28 +140,45 @@ const PundarvellPage = (() => {
 
   // ---- keys and waits
 
-  function pushKey(key) {
-    if (key < 0) {
-      return;
+  // Typed keys wait in the program's own 15-key buffer (as on the PC); the
+  // page only wakes the program when one comes. Pasted text is typed in
+  // character by character as the program takes them, so that the buffer's
+  // bound does not cut it.
+  const pasted = [];
+
+  function type(key, code, ctrl, alt) {
+    const typed = call("pundarvell_key", false, key, code, ctrl ? 1 : 0, alt ? 1 : 0);
+    if (typed === kKeyTyped || typed === kCtrlBreakTyped) {
+      if (keyWaiter) {
+        const wake = keyWaiter;
+        keyWaiter = null;
+        wake(0);
+      } else if (waitWaiter && typed === kCtrlBreakTyped) {
+        waitWaiter(kWaitBroken);
+      }
     }
-    if (keyWaiter) {
-      const wake = keyWaiter;
-      keyWaiter = null;
-      wake(key);
-      return;
-    }
-    keys.push(key);
-    if (waitWaiter && key === kCtrlBreak) {
-      waitWaiter(kWaitBroken);
+    return typed !== kNoKey;
+  }
+
+  function feedPasted() {
+    while (pasted.length > 0 && call("pundarvell_key_room", false) > 0) {
+      type(pasted.shift(), "", false, false);
     }
   }
 
-  function readKey() {
+  function typeText(text) {
+    pasted.push(...text);
+    feedPasted();
+  }
+
+  // The program's buffer is empty: it waits for the next key.
+  function awaitKey() {
     if (abandoned) {
       return kRunAbandoned;
     }
-    if (keys.length > 0) {
-      return keys.shift();
+    feedPasted();
+    if (call("pundarvell_keys_waiting", false) > 0) {
+      return 0;
     }
     return new Promise((resolve) => { keyWaiter = resolve; });
   }
@@ -167,9 +186,6 @@ const PundarvellPage = (() => {
   function waitUntil(deadline) {
     if (abandoned) {
       return kRunAbandoned;
-    }
-    if (keys.includes(kCtrlBreak)) {
-      return kWaitBroken;
     }
     return new Promise((resolve) => {
       let timer = null;
@@ -191,16 +207,6 @@ const PundarvellPage = (() => {
     });
   }
 
-  function pcKey(key, code, ctrl, alt) {
-    return call("pundarvell_key", false, key, code, ctrl ? 1 : 0, alt ? 1 : 0);
-  }
-
-  function typeText(text) {
-    for (const character of text) {
-      pushKey(pcKey(character, "", false, false));
-    }
-  }
-
   function isFormField(target) {
     return target !== $("typing") && target instanceof HTMLElement &&
       target.matches("input, textarea, select, button, a");
@@ -215,12 +221,10 @@ const PundarvellPage = (() => {
     if ((event.ctrlKey || event.metaKey) && event.code === "KeyV") {
       return;
     }
-    const key = pcKey(event.key, event.code, event.ctrlKey, event.altKey);
     // F5 still reloads the page.
-    if (key >= 0 && event.key !== "F5") {
+    if (type(event.key, event.code, event.ctrlKey, event.altKey) && event.key !== "F5") {
       event.preventDefault();
     }
-    pushKey(key);
   }
 
   function onPaste(event) {
@@ -243,7 +247,7 @@ const PundarvellPage = (() => {
       return;
     }
     startAudio();
-    pushKey(pcKey(button.dataset.key, "", false, false));
+    type(button.dataset.key, "", false, false);
   }
 
   function onScreenPointer(event) {
@@ -313,7 +317,7 @@ const PundarvellPage = (() => {
       await running;
     }
     abandoned = false;
-    keys.length = 0;
+    pasted.length = 0;
     toneOff();
     $("offers").hidden = true;
     call("pundarvell_prepare", false, ownCatalogue ? 0 : 1);
@@ -428,11 +432,11 @@ const PundarvellPage = (() => {
   }
 
   return {
-    draw, cursor, mirror, readKey, waitUntil, toneOn, toneOff, bell, ready,
+    draw, cursor, mirror, awaitKey, waitUntil, toneOn, toneOff, bell, ready,
     // For the browser tests: whether the program waits for a key that has
-    // not come, and how many typed keys wait for it.
-    idle: () => keyWaiter !== null && keys.length === 0,
-    pendingKeys: () => keys.length,
+    // not come, and how many typed keys it has not read yet.
+    idle: () => keyWaiter !== null,
+    pendingKeys: () => call("pundarvell_keys_waiting", false) + pasted.length,
     running: () => running !== null,
   };
 })();

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "console/endings.h"
+#include "console/key_codes.h"
 #include "render/vga_palette.h"
 #include "web/screen_mirror.h"
 
@@ -19,8 +20,8 @@ EM_JS(void, PageCursor, (int x, int y, int w, int h, int red, int green, int blu
 EM_JS(void, PageMirror, (const char* utf8_text), {
     PundarvellPage.mirror(UTF8ToString(utf8_text));
 });
-EM_ASYNC_JS(int, PageReadKey, (), {
-    return await PundarvellPage.readKey();
+EM_ASYNC_JS(int, PageAwaitKey, (), {
+    return await PundarvellPage.awaitKey();
 });
 EM_ASYNC_JS(int, PageWaitUntil, (double deadline_ms), {
     return await PundarvellPage.waitUntil(deadline_ms);
@@ -41,9 +42,8 @@ EM_JS(void, PageBell, (), {
 
 namespace {
 
-// The page's answers to PageReadKey and PageWaitUntil.
+// The page's answer to PageAwaitKey and PageWaitUntil when it dropped the run.
 constexpr int kAbandoned = -1;
-constexpr int kWaitBroken = 1;
 
 // A wait that follows the one before at once counts from that one's
 // deadline, so that an animation takes the sum of its delays, not that plus
@@ -107,22 +107,23 @@ void WebDevice::Show(const TextScreen& screen) {
 }
 
 Key WebDevice::ReadKey() {
-    const int key = PageReadKey();
-    if (key == kAbandoned) {
-        throw RunAbandoned{};
+    while (keys_.Empty()) {
+        if (PageAwaitKey() == kAbandoned) {
+            throw RunAbandoned{};
+        }
     }
-    return Key{static_cast<std::uint8_t>(key & 0xFF), static_cast<std::uint8_t>(key >> 8)};
+    return keys_.Pop();
 }
 
 void WebDevice::WaitMs(unsigned milliseconds) {
     const double now = PageNow();
     const double start = now - wait_deadline_ms_ < kBackToBackMs ? wait_deadline_ms_ : now;
     wait_deadline_ms_ = start + milliseconds;
-    const int outcome = PageWaitUntil(wait_deadline_ms_);
-    if (outcome == kAbandoned) {
+    // The page ends the wait early when a Ctrl-C is typed.
+    if (!keys_.Holds(keys::kCtrlBreak) && PageWaitUntil(wait_deadline_ms_) == kAbandoned) {
         throw RunAbandoned{};
     }
-    if (outcome == kWaitBroken) {
+    if (keys_.Holds(keys::kCtrlBreak)) {
         throw BreakRequested{};
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/device.h"
+#include "console/key_buffer.h"
 #include "console/text_screen.h"
 #include "render/psf_font.h"
 #include "render/screen_image.h"
@@ -30,14 +31,23 @@ public:
     void Bell() override;
     Date Today() override;
 
-    // A new run starts: the next Show paints the whole screen.
-    void Restart() { canvas_known_ = false; }
+    // A key the page's keyboard gave, kept in the PC's 15-key buffer.
+    void Type(Key key) { keys_.Push(key); }
+    std::size_t KeysWaiting() const { return keys_.Size(); }
+
+    // A new run starts: no keys typed ahead, and the next Show paints the
+    // whole screen.
+    void Restart() {
+        keys_ = KeyBuffer();
+        canvas_known_ = false;
+    }
 
 private:
     void Paint(const TextScreen& screen, int row, int first_column, int last_column);
     void PlaceCursor(const TextScreen& screen) const;
 
     const PsfFont& font_;
+    KeyBuffer keys_;
     IndexedImage image_;
     std::vector<std::uint8_t> rgba_;
     TextScreen shown_;

@@ -9,14 +9,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "console/command_line.h"
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/file_handle.h"
+#include "console/key_buffer.h"
+#include "console/key_codes.h"
 #include "driver/geek_code_block.h"
 #include "driver/result_text.h"
 #include "driver/run_state.h"
@@ -138,10 +140,25 @@ EMSCRIPTEN_KEEPALIVE const char* pundarvell_code_block(const char* utf8_args) {
     return Hand(block.str());
 }
 
-// The PC key for a browser key press as code | scan << 8, or -1 for none.
+// A browser key press typed into the keyboard buffer: 0 when it is no PC
+// key, 1 when it is one, 2 when it is the Ctrl-C that ends a wait.
 EMSCRIPTEN_KEEPALIVE int pundarvell_key(const char* key, const char* code, int ctrl, int alt) {
     const std::optional<Key> pc = PcKey({key, code, ctrl != 0, alt != 0});
-    return pc ? pc->code | pc->scan << 8 : -1;
+    if (!pc) {
+        return 0;
+    }
+    PageDevice().Type(*pc);
+    return pc->code == keys::kCtrlBreak ? 2 : 1;
+}
+
+// The keys typed ahead that the program has not read yet, and the room
+// the buffer has left.
+EMSCRIPTEN_KEEPALIVE int pundarvell_keys_waiting() {
+    return static_cast<int>(PageDevice().KeysWaiting());
+}
+
+EMSCRIPTEN_KEEPALIVE int pundarvell_key_room() {
+    return static_cast<int>(KeyBuffer::kCapacity - PageDevice().KeysWaiting());
 }
 
 }  // extern "C"
