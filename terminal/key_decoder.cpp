@@ -73,20 +73,6 @@ int NumberedKeyScan(int number) {
     return 0;
 }
 
-// The scan code the PC gives with Alt held down for a Latin letter, of
-// either case, by the letter's place on the keyboard; 0 for anything else.
-int AltLetterScan(std::uint8_t byte) {
-    constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    constexpr int kFirstScans[] = {16, 30, 44};
-    const auto lower = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
-    for (std::size_t row = 0; row < std::size(kRows); ++row) {
-        if (const auto at = kRows[row].find(lower); at != std::string_view::npos) {
-            return kFirstScans[row] + static_cast<int>(at);
-        }
-    }
-    return 0;
-}
-
 bool IsNumberedKeyFinal(char final) {
     return final == '~' || final == '$' || final == '^' || final == '@';
 }
@@ -126,7 +112,7 @@ void KeyDecoder::Silence() {
     // were Alt+O, Alt+P and Alt+X.
     if ((state_ == State::kSs3 && parameters_.empty()) ||
         (state_ == State::kString && string_opener_ != 0)) {
-        Extended(AltLetterScan(state_ == State::kSs3 ? 'O' : string_opener_));
+        Extended(scan::AltLetter(state_ == State::kSs3 ? 'O' : string_opener_));
     }
     state_ = State::kGround;
     alt_ = false;
@@ -220,15 +206,15 @@ void KeyDecoder::Escape(std::uint8_t byte) {
         case '^':
         case '_':
             state_ = State::kString;
-            string_opener_ = AltLetterScan(byte) != 0 ? static_cast<char>(byte) : 0;
+            string_opener_ = scan::AltLetter(byte) != 0 ? static_cast<char>(byte) : 0;
             return;
         case kEsc:
             keys_.push_back(Key{kEsc, 0});  // the first of two ESC presses
             return;
         default:
             state_ = State::kGround;
-            if (const int scan = AltLetterScan(byte); scan != 0) {
-                Extended(scan);
+            if (const int alt_scan = scan::AltLetter(byte); alt_scan != 0) {
+                Extended(alt_scan);
                 return;
             }
             alt_ = true;

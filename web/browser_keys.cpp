@@ -49,10 +49,16 @@ constexpr std::array<std::pair<std::string_view, std::uint8_t>, 3> kCtrlPunctuat
 
 constexpr std::string_view kLetterCode = "Key";  // "KeyA" to "KeyZ"
 
+// The letter of a physical letter key ("KeyA" gives 'A'), or 0.
+char LetterOf(std::string_view code) {
+    const bool letter = code.size() == kLetterCode.size() + 1 && code.starts_with(kLetterCode) &&
+                        code.back() >= 'A' && code.back() <= 'Z';
+    return letter ? code.back() : 0;
+}
+
 std::optional<Key> CtrlKey(std::string_view code) {
-    if (code.size() == kLetterCode.size() + 1 && code.starts_with(kLetterCode) &&
-        code.back() >= 'A' && code.back() <= 'Z') {
-        const auto control = static_cast<std::uint8_t>(code.back() - 'A' + 1);
+    if (const char letter = LetterOf(code); letter != 0) {
+        const auto control = static_cast<std::uint8_t>(letter - 'A' + 1);
         // The terminal reads Ctrl-J, a line feed, as Enter.
         return Key{control == '\n' ? keys::kEnter : control, 0};
     }
@@ -94,8 +100,13 @@ std::optional<Key> PcKey(const BrowserKey& pressed) {
     if (pressed.ctrl && !alt_gr) {
         return CtrlKey(pressed.code);
     }
+    // Alt with a letter key is the PC's Alt combination, 0 and the key's
+    // scan code, by the key's place whatever the layout; with any other
+    // character it is dropped, as at the terminal.
     if (pressed.alt && !alt_gr) {
-        return std::nullopt;
+        const int alt_scan = scan::AltLetter(static_cast<std::uint8_t>(LetterOf(pressed.code)));
+        return alt_scan != 0 ? std::optional<Key>(Key{0, static_cast<std::uint8_t>(alt_scan)})
+                             : std::nullopt;
     }
     return CharacterKey(pressed.key);
 }

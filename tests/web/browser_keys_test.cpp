@@ -73,9 +73,13 @@ TEST(BrowserKeysTest, KeysBecomeTheTerminalEditionsCodes) {
         {{"\\", "Backslash", true}, Key{28, 0}},
         {{"1", "Digit1", true}, std::nullopt},
         {{"ArrowUp", "ArrowUp", true}, Extended(scan::kUp)},
-        // Alt with a character is dropped, as the decoder drops ESC and the
-        // character; extended keys keep their code.
-        {{"x", "KeyX", false, true}, std::nullopt},
+        // Alt with a letter key gives 0 and the key's scan code, by its
+        // place on the keyboard; with another character it is dropped, as
+        // the decoder drops ESC and the character; extended keys keep theirs.
+        {{"x", "KeyX", false, true}, Extended(45)},
+        {{"Q", "KeyQ", false, true}, Extended(16)},
+        {{"ф", "KeyA", false, true}, Extended(30)},
+        {{"1", "Digit1", false, true}, std::nullopt},
         {{"Enter", "Enter", false, true}, std::nullopt},
         {{"ArrowDown", "ArrowDown", false, true}, Extended(scan::kDown)},
         // AltGr is Ctrl and Alt with the character it makes.
