@@ -3,8 +3,9 @@
 pseudo-terminal, the bench scene through our terminal device and two peers,
 and the in-process benchmarks, and prints one Markdown table.
 
-Usage: run_bench.py --build BUILD_DIR [--slow]  (--slow also times the
-introduction, about 100 s more)."""
+Usage: run_bench.py --build BUILD_DIR [--slow] [--web WEB_BUILD --node-modules DIR]
+(--slow also times the introduction, about 100 s more; --web measures the
+browser edition's page in headless Chromium, about 30 s more)."""
 
 import argparse
 import datetime
@@ -96,7 +97,42 @@ def in_process_rows(results):
     ]
 
 
-def rows(product, start_ms, floor_ms, product_writes, intro, scenes, results):
+def web_figures(web_build, node_modules):
+    """The page's figures from bench/web_bench.js, or None without --web."""
+    if not web_build:
+        return None
+    progress("the web page in headless Chromium")
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web_bench.js")
+    out = subprocess.run(["node", script, os.path.abspath(web_build)], check=True,
+                         capture_output=True, text=True,
+                         env={**os.environ, "NODE_PATH": os.path.abspath(node_modules)}).stdout
+    return json.loads(out)
+
+
+FRAME_MS = 1000 / 60  # one animation frame of a 60 Hz display
+
+
+def web_rows(web):
+    if web is None:
+        return [Row("Web page figures", "run make bench (it passes --web)")]
+    loads = len(web["first_frame_ms"])
+    return [
+        Row(f"Web page: load to the first frame, ms (median / max of {loads})",
+            median_and_max(web["first_frame_ms"]), target=300, target_text="< 300"),
+        Row("Web page: pundarvell.wasm, pundarvell.js and page.js sent gzip, KB",
+            web["gzip_bytes"]["program"] / 1024, target=300, target_text="≤ 300"),
+        Row("Web page: the whole page sent gzip, KB", web["gzip_bytes"]["page"] / 1024),
+        Row("Web page: main-thread work idle at the name prompt, ms per s",
+            web["idle_ms_per_s"], digits=2),
+        Row("Web page: cursor blinks meanwhile, per s (the VGA: 70 / 16 = 4.4)",
+            web["blinks_per_s"], digits=2),
+        Row("Web page: key to the canvas's drawing, ms (median / max)",
+            median_and_max(web["key_ms"]), target=round(FRAME_MS, 1),
+            target_text="≤ 16.7 (a frame)", digits=2, judge_index=1),
+    ]
+
+
+def rows(product, start_ms, floor_ms, product_writes, intro, scenes, results, web):
     peers = {name: s.get("scene_start_bytes") for name, s in scenes.items()}
     return [
         figure_row("Bytes per typewriter character (two steps, one cell)", "typewriter_bytes",
@@ -134,6 +170,7 @@ def rows(product, start_ms, floor_ms, product_writes, intro, scenes, results):
             {name: scenes[name]["peak_kb"] / 1024 for name in PEERS if name in scenes},
             target=8, target_text="< 8"),
         *in_process_rows(results),
+        *web_rows(web),
     ]
 
 
@@ -147,6 +184,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
     parser.add_argument("--slow", action="store_true")
+    parser.add_argument("--web")
+    parser.add_argument("--node-modules")
     args = parser.parse_args()
     binary = os.path.abspath(os.path.join(args.build, "pundarvell"))
     bench_dir = os.path.abspath(os.path.join(args.build, "bench"))
@@ -166,9 +205,10 @@ def main():
             intro = product_run.intro_drift(binary, folder)
         scenes = run_peers(bench_dir, folder)
     results = in_process(bench_dir)
+    web = web_figures(args.web, args.node_modules)
     print(machine_line())
     print()
-    print(table(rows(product, start_ms, floor_ms, product_writes, intro, scenes, results)))
+    print(table(rows(product, start_ms, floor_ms, product_writes, intro, scenes, results, web)))
 
 
 if __name__ == "__main__":

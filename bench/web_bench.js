@@ -1,0 +1,138 @@
+// The web edition's figures for make bench, measured in headless Chromium
+// (puppeteer-core) on the page served from the make web build on 127.0.0.1,
+// gzip-compressed as a static host would send it. Prints one JSON object:
+//
+//   node web_bench.js WEB_BUILD
+//
+// first_frame_ms   page load (navigation start) to the canvas's first drawing, per load
+// gzip_bytes       bytes sent for pundarvell.wasm and the two scripts, and for the whole page
+// idle_ms_per_s    main-thread work while the program waits at the name prompt
+// blinks_per_s     cursor blinks seen meanwhile
+// key_ms           keydown to the canvas's drawing, per Down press in a list
+"use strict";
+
+const fs = require("fs");
+const http = require("http");
+const path = require("path");
+const zlib = require("zlib");
+const puppeteer = require("puppeteer-core");
+
+const kLoads = 7;
+const kIdleMs = 5000;
+const kDownPresses = 20;
+
+function serve(folder, sent) {
+  const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript",
+    ".wasm": "application/wasm", ".css": "text/css" };
+  const server = http.createServer((request, response) => {
+    const name = path.basename(new URL(request.url, "http://localhost").pathname) || "index.html";
+    const file = path.join(folder, name);
+    if (!fs.existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    const body = zlib.gzipSync(fs.readFileSync(file), { level: 9 });
+    sent[name] = (sent[name] || 0) + body.length;
+    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+      "Content-Encoding": "gzip", "Cache-Control": "no-store" });
+    response.end(body);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// Logs each drawing of the canvas and each key press with the page's clock.
+function recordDrawing() {
+  window.drawings = [];
+  window.presses = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    window.drawings.push(performance.now());
+    return put.apply(this, args);
+  };
+  const fill = CanvasRenderingContext2D.prototype.fillRect;
+  window.cursorPaints = 0;
+  CanvasRenderingContext2D.prototype.fillRect = function (...args) {
+    ++window.cursorPaints;
+    return fill.apply(this, args);
+  };
+  window.addEventListener("keydown", () => window.presses.push(performance.now()), true);
+}
+
+async function openPage(browser, url) {
+  const page = await browser.newPage();
+  await page.setCacheEnabled(false);
+  await page.evaluateOnNewDocument(recordDrawing);
+  await page.goto(url);
+  await page.waitForFunction(() => typeof PundarvellPage !== "undefined" && PundarvellPage.idle());
+  return page;
+}
+
+async function firstFrames(browser, url) {
+  const times = [];
+  for (let i = 0; i < kLoads; ++i) {
+    const page = await openPage(browser, url);
+    times.push(await page.evaluate(() => window.drawings[0]));
+    await page.close();
+  }
+  return times;
+}
+
+async function idle(page) {
+  const cdp = await page.createCDPSession();
+  await cdp.send("Performance.enable");
+  const taskMs = async () => {
+    const { metrics } = await cdp.send("Performance.getMetrics");
+    return metrics.find((m) => m.name === "TaskDuration").value * 1000;
+  };
+  const paintsBefore = await page.evaluate(() => window.cursorPaints);
+  const before = await taskMs();
+  await new Promise((resolve) => setTimeout(resolve, kIdleMs));
+  const after = await taskMs();
+  const paints = await page.evaluate(() => window.cursorPaints) - paintsBefore;
+  return { idle_ms_per_s: (after - before) / (kIdleMs / 1000), blinks_per_s: paints / (kIdleMs / 1000) };
+}
+
+async function keyToDrawing(page) {
+  for (const key of ["T", "Enter", "Enter"]) {
+    await page.keyboard.press(key);
+    await page.waitForFunction(() => PundarvellPage.idle());
+  }
+  const latencies = [];
+  for (let i = 0; i < kDownPresses; ++i) {
+    const drawn = await page.evaluate(() => window.drawings.length);
+    await page.keyboard.press("ArrowDown");
+    await page.waitForFunction((n) => window.drawings.length > n && PundarvellPage.idle(), {}, drawn);
+    latencies.push(await page.evaluate((n) => window.drawings[n] - window.presses[window.presses.length - 1], drawn));
+  }
+  return latencies;
+}
+
+async function main() {
+  const sent = {};
+  const server = await serve(process.argv[2], sent);
+  const url = `http://127.0.0.1:${server.address().port}/index.html?args=-s%20-h`;
+  const args = ["--headless=new", "--disable-gpu"];
+  if (process.getuid && process.getuid() === 0) {
+    args.push("--no-sandbox");  // Chromium's sandbox cannot start as root
+  }
+  const browser = await puppeteer.launch({ executablePath: process.env.PUNDARVELL_CHROMIUM || "/usr/bin/chromium", args });
+  try {
+    const first_frame_ms = await firstFrames(browser, url);
+    const perLoad = (name) => (sent[name] || 0) / kLoads;
+    const program = ["pundarvell.wasm", "pundarvell.js", "page.js"].reduce((sum, name) => sum + perLoad(name), 0);
+    const page_total = Object.keys(sent).reduce((sum, name) => sum + perLoad(name), 0);
+    const page = await openPage(browser, url);
+    const idleFigures = await idle(page);
+    const key_ms = await keyToDrawing(page);
+    console.log(JSON.stringify({ first_frame_ms, gzip_bytes: { program, page: page_total }, ...idleFigures, key_ms }));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
