@@ -6,8 +6,9 @@
 //
 // first_frame_ms   page load (navigation start) to the canvas's first drawing, per load
 // gzip_bytes       bytes sent for pundarvell.wasm and the two scripts, and for the whole page
-// idle_ms_per_s    main-thread work while the program waits at the name prompt
-// blinks_per_s     cursor blinks seen meanwhile
+// idle_prompt      main-thread work (and of it scripts) per second, and cursor blinks
+//                  per second, while the program waits at the name prompt
+// idle_list        the same in the professions list, where the cursor is hidden
 // key_ms           keydown to the canvas's drawing, per Down press in a list
 "use strict";
 
@@ -81,16 +82,18 @@ async function firstFrames(browser, url) {
 async function idle(page) {
   const cdp = await page.createCDPSession();
   await cdp.send("Performance.enable");
-  const taskMs = async () => {
-    const { metrics } = await cdp.send("Performance.getMetrics");
-    return metrics.find((m) => m.name === "TaskDuration").value * 1000;
-  };
+  const metrics = async () => Object.fromEntries(
+    (await cdp.send("Performance.getMetrics")).metrics.map((m) => [m.name, m.value]));
   const paintsBefore = await page.evaluate(() => window.cursorPaints);
-  const before = await taskMs();
+  const before = await metrics();
   await new Promise((resolve) => setTimeout(resolve, kIdleMs));
-  const after = await taskMs();
+  const after = await metrics();
   const paints = await page.evaluate(() => window.cursorPaints) - paintsBefore;
-  return { idle_ms_per_s: (after - before) / (kIdleMs / 1000), blinks_per_s: paints / (kIdleMs / 1000) };
+  const perSecond = (value) => value / (kIdleMs / 1000);
+  await cdp.detach();
+  return { ms_per_s: perSecond((after.TaskDuration - before.TaskDuration) * 1000),
+    script_ms_per_s: perSecond((after.ScriptDuration - before.ScriptDuration) * 1000),
+    blinks_per_s: perSecond(paints) };
 }
 
 async function keyToDrawing(page) {
@@ -123,9 +126,11 @@ async function main() {
     const program = ["pundarvell.wasm", "pundarvell.js", "page.js"].reduce((sum, name) => sum + perLoad(name), 0);
     const page_total = Object.keys(sent).reduce((sum, name) => sum + perLoad(name), 0);
     const page = await openPage(browser, url);
-    const idleFigures = await idle(page);
+    const idle_prompt = await idle(page);
     const key_ms = await keyToDrawing(page);
-    console.log(JSON.stringify({ first_frame_ms, gzip_bytes: { program, page: page_total }, ...idleFigures, key_ms }));
+    const idle_list = await idle(page);
+    console.log(JSON.stringify({ first_frame_ms, gzip_bytes: { program, page: page_total },
+      idle_prompt, idle_list, key_ms }));
   } finally {
     await browser.close();
     server.close();

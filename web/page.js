@@ -250,9 +250,17 @@ const PundarvellPage = (() => {
     type(button.dataset.key, "", false, false);
   }
 
+  // A tap on the screen brings up the on-screen keyboard: the hidden field
+  // takes the focus once the tap's own focusing of the canvas is over.
+  let lastPointer = "mouse";
+
   function onScreenPointer(event) {
     startAudio();
-    (event.pointerType === "touch" ? $("typing") : canvas).focus();
+    lastPointer = event.pointerType;
+  }
+
+  function onScreenClick() {
+    (lastPointer === "touch" ? $("typing") : canvas).focus();
   }
 
   // ---- the tone
@@ -425,6 +433,7 @@ const PundarvellPage = (() => {
     $("typing").addEventListener("input", onTypingInput);
     $("keybar").addEventListener("click", onKeyBar);
     canvas.addEventListener("pointerdown", onScreenPointer);
+    canvas.addEventListener("click", onScreenClick);
     window.addEventListener("resize", fitScreen);
     fitScreen();
     canvas.focus();

@@ -1,6 +1,6 @@
 // The web edition in headless Chromium (puppeteer-core), one case per run:
 //
-//   node browser_test.js interview|title|tone|catalogue
+//   node browser_test.js interview|title|touch|paste|catalogue
 //
 // The page is served from the make web build on 127.0.0.1; what it must show
 // and write is computed here and now by the terminal edition's program on
@@ -170,8 +170,11 @@ function pinDate(day) {
   };
 }
 
-async function openPage(browser, server, args, prepare, day) {
+async function openPage(browser, server, args, prepare, day, viewport) {
   const page = await browser.newPage();
+  if (viewport) {
+    await page.setViewport(viewport);
+  }
   page.setDefaultTimeout(kStepTimeoutMs);
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
@@ -360,22 +363,67 @@ function recordOscillators() {
   };
 }
 
-// A second value ticked in a category list is refused with the PC speaker's
+// On a touch screen: a tap on the screen brings up the on-screen keyboard
+// (the page's hidden field), the key bar gives the other keys. In the first
+// category list a second value ticked is refused with the PC speaker's
 // tone: a 100 Hz square wave that stops after about a second.
-async function tone(browser, server) {
-  const session = await openPage(browser, server, ["-s", "-h"], recordOscillators);
+async function touch(browser, server) {
+  const session = await openPage(browser, server, ["-s", "-h"], recordOscillators,
+    null, { width: 412, height: 915, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  const { page } = session;
+  const typeOnScreen = async (text) => {
+    await page.tap("#screen");
+    check(await page.evaluate(() => document.activeElement.id) === "typing",
+      "a tap on the screen does not bring up the on-screen keyboard");
+    await page.keyboard.sendCharacter(text);
+  };
+  const tapKeys = async (keys) => {
+    for (const key of keys) {
+      await page.waitForFunction(() => PundarvellPage.pendingKeys() === 0, { polling: 5 });
+      await page.tap(`#keybar button[data-key="${key}"]`);
+    }
+  };
   // The name, the greeting's pause, the professions as they are, the age,
   // then in the first category list a tick and a refused second one.
-  const keys = ["T", "Enter", "Enter", "Enter", "3", "0", "Enter", " ", "ArrowDown", " "];
-  await typeKeys(session, keys);
+  await typeOnScreen("T");
+  await tapKeys(["Enter", "Enter", "Enter"]);
   await settle(session, false);
-  const oscillators = await session.page.evaluate(() => window.oscillators);
+  await typeOnScreen("30");
+  await tapKeys(["Enter", " ", "ArrowDown", " "]);
+  await settle(session, false);
+  const oscillators = await page.evaluate(() => window.oscillators);
   check(oscillators.length === 1, `${oscillators.length} oscillators were made, not one`);
   const [made] = oscillators;
   check(made.type === "square" && made.hertz === 100, `the tone is a ${made.type} wave of ${made.hertz} Hz`);
   const took = made.stopped - made.started;
   console.log(`the tone sounded ${took.toFixed(1)} ms`);
   check(took >= 950 && took <= 1100, `the tone sounded ${took.toFixed(1)} ms, not about 1000`);
+  check(session.errors.length === 0, "page errors: " + session.errors.join("; "));
+}
+
+// A pasted answer longer than the 15-key buffer arrives whole; "Начать
+// заново" in the middle of a run drops it and starts a fresh one.
+async function paste(browser, server) {
+  const pasted = reference(kSampleCatalogue, path.join(kTestData, "paste_shots.txt")).pasted_name;
+  const fresh = reference(kSampleCatalogue, path.join(kTestData, "start_shots.txt")).start;
+  const session = await openPage(browser, server, pasted.options);
+  const { page } = session;
+  await settle(session, false);
+  await page.evaluate((text) => {
+    const data = new DataTransfer();
+    data.setData("text/plain", text);
+    document.getElementById("screen").dispatchEvent(
+      new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+  }, pasted.keys.join(""));
+  await page.waitForFunction(() => PundarvellPage.pendingKeys() === 0 && PundarvellPage.idle());
+  compareText("pasted", "the text mirror", await mirrorText(session), pasted.mirror);
+  await page.click("#restart");
+  await page.waitForFunction((text) => document.getElementById("mirror").textContent === text, {}, fresh.mirror);
+  await settle(session, false);
+  await press(session, "Я");
+  await page.waitForFunction(() => PundarvellPage.pendingKeys() === 0 && PundarvellPage.idle());
+  check((await mirrorText(session)).split("\n")[1].endsWith(": Я"), "the fresh run does not take keys");
+  check(session.errors.length === 0, "page errors: " + session.errors.join("; "));
 }
 
 // A catalogue of the wrong size, loaded by the page's file picker, ends the
@@ -412,7 +460,7 @@ async function catalogue(browser, server) {
   check(session.errors.length === 0, "page errors: " + session.errors.join("; "));
 }
 
-const kCases = { interview, title, tone, catalogue };
+const kCases = { interview, title, touch, paste, catalogue };
 
 async function main() {
   const name = process.argv[2];
