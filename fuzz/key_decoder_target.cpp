@@ -1,30 +1,75 @@
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "fuzz/fuzz_targets.h"
 #include "terminal/key_decoder.h"
+#include "terminal/terminal_charset.h"
+
+namespace {
+
+// The charsets the terminal device reads typed bytes in: UTF-8 needs no
+// table, the single-byte ones take theirs from iconv.
+const HighByteTable* Table(std::uint8_t choice) {
+    static const TerminalCharset koi8r = TerminalCharset::Named("KOI8-R");
+    static const TerminalCharset cp866 = TerminalCharset::Named("CP866");
+    switch (choice % 3) {
+        case 1:
+            return koi8r.typed ? &*koi8r.typed : nullptr;
+        case 2:
+            return cp866.typed ? &*cp866.typed : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+void Collect(KeyDecoder& decoder, std::vector<Key>& keys) {
+    while (decoder.HasKey()) {
+        const Key key = decoder.PopKey();
+        // An extended key always carries its scan code; a character never does.
+        if ((key.code == 0) != (key.scan != 0)) {
+            std::abort();
+        }
+        keys.push_back(key);
+    }
+}
+
+}  // namespace
 
 int FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
-    KeyDecoder decoder;
-    std::size_t i = 0;
-    while (i < size) {
+    if (size == 0) {
+        return 0;
+    }
+    const HighByteTable* table = Table(data[0]);
+    KeyDecoder pieces(table);
+    KeyDecoder whole(table);
+    std::vector<Key> from_pieces;
+    std::vector<Key> from_whole;
+    std::string since_silence;
+    for (std::size_t i = 1; i < size;) {
         const std::uint8_t lead = data[i++];
         const std::size_t length = std::min<std::size_t>((lead & 0x0F) + 1, size - i);
-        decoder.Feed(std::string_view(reinterpret_cast<const char*>(data + i), length));
+        const std::string_view chunk(reinterpret_cast<const char*>(data + i), length);
         i += length;
+        pieces.Feed(chunk);
+        since_silence += chunk;
         if ((lead & 0x10) != 0) {
-            decoder.Silence();
+            pieces.Silence();
+            whole.Feed(since_silence);
+            whole.Silence();
+            since_silence.clear();
         }
-        while (decoder.HasKey()) {
-            const Key key = decoder.PopKey();
-            // An extended key always carries its scan code; a character never does.
-            if ((key.code == 0) != (key.scan != 0)) {
-                std::abort();
-            }
-        }
+        Collect(pieces, from_pieces);
     }
-    decoder.Silence();
-    if (decoder.Unfinished()) {
-        std::abort();  // silence always settles the decoder
+    pieces.Silence();
+    whole.Feed(since_silence);
+    whole.Silence();
+    Collect(pieces, from_pieces);
+    Collect(whole, from_whole);
+    // Silence always settles the decoder, and keys depend on the bytes and
+    // the silences between them, never on how the bytes were split in reads.
+    if (pieces.Unfinished() || whole.Unfinished() || from_pieces != from_whole) {
+        std::abort();
     }
     return 0;
 }

@@ -50,12 +50,51 @@ def main() -> None:
         "empty_catalogue": whole_run(3, b"", ENTER * 3 + b"7" + ENTER + b"z" + ENTER * 3),
         "escape_in_list": whole_run(3, sample, ENTER * 3 + b"1" + ENTER + DOWN * 3 + SPACE * 2 + ESC),
     }
+    # The first byte chooses the charset: 0 UTF-8, 1 KOI8-R, 2 CP866.
     decoder = {
-        "arrows_csi": b"\x13\x1b[A\x1b[B\x1b[C\x1b[D",
-        "ss3_and_linux": b"\x1b\x1bOA\x1bOP\x1b[[A\x1b[[E\x1b[2~\x1b[15~\x1b[1;5A",
-        "cyrillic_utf8": b"\x07" + "Вася Ёё".encode()[:8] + b"\x05" + "Вася Ёё".encode()[8:],
-        "lone_escape": b"\x10\x1b\x11[A",
-        "osc_and_paste": b"\x0f\x1b]0;title\x07\x1b[200~x\x1b[201~",
+        "arrows_csi": b"\x00\x13\x1b[A\x1b[B\x1b[C\x1b[D",
+        "ss3_and_linux": b"\x00\x1b\x1bOA\x1bOP\x1b[[A\x1b[[E\x1b[2~\x1b[15~\x1b[1;5A",
+        "cyrillic_utf8": b"\x00\x07" + "Вася Ёё".encode()[:8] + b"\x05" + "Вася Ёё".encode()[8:],
+        "lone_escape": b"\x00\x10\x1b\x11[A",
+        "osc_and_paste": b"\x00\x0f\x1b]0;title\x07\x1b[200~x\x1b[201~",
+        "mouse_reports": b"\x00\x0f\x1b[M !!\x1b[M#\xff\xe0\x1b[<0;12;5M\x1b[<0;12;5mq",
+        "alt_letters": b"\x00\x13\x1bx\x1bd\x1bO\x1bP",
+        "cyrillic_koi8r": b"\x01\x07" + "Вася Ёё".encode("koi8-r") + b"\x1b[B",
+        "cyrillic_cp866": b"\x02\x07" + "Вася Ёё".encode("cp866") + b"\x1bOA",
+    }
+    # Screen changes: 0 move, 1 foreground, 2 background, 3 write, 4 window,
+    # 5 clear, 6 cursor; 0xFF shows the screen (then 1 after a resize).
+    def write(text: bytes) -> bytes:
+        return bytes([3, len(text) - 1]) + text
+
+    typewriter = b"".join(write(bytes([c])) + b"\xff\x00" for c in "Приятно!".encode("cp866"))
+    writer = {
+        "typewriter": b"\x00\x01\x0b\x00\x0b\x03" + typewriter + b"\x06\x01",
+        "list_scrolls": b"\x01\x04\x09\x01\x3c\x13\x02\x01\x05" + b"".join(
+            write(f"line {n}\r\n".encode()) for n in range(30)) + b"\xff\x00\x02\x00\x05",
+        "eight_colours_no_bce": b"\x0d\x01\x0e" + write("Внимание!..".encode("cp866"))
+        + b"\xff\x01\x01\x09\x00\x14\x18" + write(b"\x01\x02\x7f\xdb\xb0"),
+        "nothing_but_cup": b"\xf2\x02\x04\x05" + write(b"a  b" * 5) + b"\xff\x00\x00\x05\x05"
+        + write(b"c"),
+    }
+    # The first byte is the catalogue (0 a short file, 1 none, 2 a folder,
+    # 3 a pipe); words follow, 0 between them, 1-13 standing for pieces:
+    # -f -F -s -h geek_in.dat GEEK_IN.DAT sub/ sub/../ sub/up/ link folder pipe ./
+    startup = {
+        "result_named": b"\x00\x03\x00\x04\x00\x01out.res",
+        "the_catalogue": b"\x00\x03\x00\x04\x00\x01\x05",
+        "another_case": b"\x00\x01\x06",
+        "down_and_up": b"\x00\x01\x08\x05",
+        "through_a_link": b"\x00\x02\x09\x05\x00\x03",
+        "link_to_the_catalogue": b"\x00\x01\x0a",
+        "folder_as_result": b"\x00\x01\x0b",
+        "pipe_as_result": b"\x00\x01\x0c\x00\x04",
+        "no_catalogue": b"\x01\x03\x00\x04",
+        "catalogue_is_a_pipe": b"\x03\x03\x00\x04",
+        "catalogue_is_a_folder": b"\x02\x01x",
+        "title_screens": b"\x00\x01\x0dplain.res",
+        "lost_character": b"\x00\x01" + "имя€.res".encode(),
+        "long_name": b"\x00\x01" + b"x" * 90,
     }
     build = {"sample_source": source, "small_source": small_source,
              "bad_escape": b'[1]\ntitle: "\\q"\n'}
@@ -69,6 +108,7 @@ def main() -> None:
         "no_code_lines": explain(0, sample[:609], b"just text\r\n"),
     }
     for folder, items in (("whole_run", seeds), ("key_decoder", decoder),
+                          ("screen_writer", writer), ("startup", startup),
                           ("catalogue_build", build), ("catalogue_check", check),
                           ("catalogue_explain", explained)):
         target = HERE / "corpus" / folder

@@ -49,6 +49,8 @@ TEST_P(FuzzCorpus, InputsEndCleanly) {
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                          ::testing::Values(Target{"whole_run", FuzzWholeRun},
                                            Target{"key_decoder", FuzzKeyDecoder},
+                                           Target{"screen_writer", FuzzScreenWriter},
+                                           Target{"startup", FuzzStartup},
                                            Target{"catalogue_build", FuzzCatalogueBuild},
                                            Target{"catalogue_check", FuzzCatalogueCheck},
                                            Target{"catalogue_explain", FuzzCatalogueExplain}),
