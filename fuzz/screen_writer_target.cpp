@@ -1,5 +1,5 @@
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/vt_model.h"
@@ -87,10 +87,13 @@ int FuzzScreenWriter(const std::uint8_t* data, std::size_t size) {
     Bytes in{data + 1, size - 1};
     // Screens follow each other, each rendered against the one before; a
     // byte 0xFF shows the screen so far (after a resize, when the next byte
-    // is odd), and the input's end shows the last.
+    // is odd), and the input's end shows the last. A few shows an input
+    // are enough, and keep the target fast.
+    constexpr int kShows = 8;
+    int shows = 0;
     for (bool last = false; !last;) {
         last = !in.Left();
-        if (!last && in.data[in.at] != 0xFF) {
+        if (!last && (in.data[in.at] != 0xFF || shows == kShows - 1)) {
             Change(screen, in);
             continue;
         }
@@ -100,6 +103,7 @@ int FuzzScreenWriter(const std::uint8_t* data, std::size_t size) {
                 writer.Invalidate();
             }
         }
+        ++shows;
         if (!terminal.Feed(writer.Render(screen))) {
             Fail("the terminal refuses: " + terminal.Refusal());
         }

@@ -24,8 +24,8 @@ const std::string kCatalogue = "not a record";
 // Every other byte stands for itself, a slash or a second dot excepted, so
 // that every name stays inside the scratch folder.
 constexpr const char* kPieces[] = {
-    "-f",      "-F",   "-s",     "-h",   "geek_in.dat", "GEEK_IN.DAT", "sub/",
-    "sub/../", "sub/up/", "link", "folder", "pipe",    "./",
+    "-f",      "-F",      "-s",   "-h",     "geek_in.dat", "GEEK_IN.DAT", "sub/",
+    "sub/../", "sub/up/", "link", "folder", "pipe",        "./",
 };
 
 std::vector<std::string> WordsFrom(const std::uint8_t* data, std::size_t size) {
@@ -36,8 +36,8 @@ std::vector<std::string> WordsFrom(const std::uint8_t* data, std::size_t size) {
             words.emplace_back();
         } else if (byte <= std::size(kPieces)) {
             words.back() += kPieces[byte - 1];
-        } else if (byte == '/' || (byte == '.' && !words.back().empty() &&
-                                   words.back().back() == '.')) {
+        } else if (byte == '/' ||
+                   (byte == '.' && !words.back().empty() && words.back().back() == '.')) {
             words.back() += '_';
         } else {
             words.back() += static_cast<char>(byte);

@@ -125,7 +125,8 @@ bool VtModel::Sequence(std::string_view parameters, char final) {
     switch (final) {
         case 'H':
             row_ = std::clamp(numbers[0] <= 0 ? 1 : numbers[0], 1, kRows);
-            column_ = std::clamp(numbers.size() < 2 || numbers[1] <= 0 ? 1 : numbers[1], 1, kColumns);
+            column_ =
+                std::clamp(numbers.size() < 2 || numbers[1] <= 0 ? 1 : numbers[1], 1, kColumns);
             return true;
         case 'A':
             row_ = std::max(row_ - Count(parameters), 1);
@@ -220,7 +221,8 @@ void VtModel::ShiftRows(int rows) {
 }
 
 void VtModel::Erase(int column, int row) {
-    At(column, row) = ModelCell{" ", kDefault, erases_in_background_ ? background_ : kDefault, false};
+    At(column, row) =
+        ModelCell{" ", kDefault, erases_in_background_ ? background_ : kDefault, false};
 }
 
 // Autowrap is off: at the last column the cursor stays, and the next glyph
@@ -239,12 +241,14 @@ std::string VtModel::Differences(const TextScreen& screen, const GlyphBytes& gly
         for (int column = 1; column <= kColumns; ++column) {
             const Cell& wanted = screen.At(column, row);
             const ModelCell& shown = At(column, row);
-            const std::string where = " at " + std::to_string(column) + "," + std::to_string(row);
+            const auto where = [&] {
+                return " at " + std::to_string(column) + "," + std::to_string(row);
+            };
             if (shown.glyph != glyphs[wanted.character]) {
-                return "glyph" + where;
+                return "glyph" + where();
             }
             if (shown.background != kAnsi[wanted.Background()]) {
-                return "background" + where;
+                return "background" + where();
             }
             // Bright is bold with 30-37 on a terminal of eight colours.
             const int foreground = shown.foreground == kDefault ? kDefault
@@ -253,7 +257,7 @@ std::string VtModel::Differences(const TextScreen& screen, const GlyphBytes& gly
                                        : shown.foreground;
             if (cp866::kGlyphs[wanted.character] != U' ' &&
                 foreground != Ansi(wanted.Foreground())) {
-                return "foreground" + where;
+                return "foreground" + where();
             }
         }
     }

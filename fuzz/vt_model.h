@@ -26,8 +26,7 @@ public:
     // Empty when the terminal shows the screen exactly: every cell's glyph
     // bytes and background, the foreground where a glyph shows it, the
     // cursor's place and visibility; else the first difference.
-    std::string Differences(const TextScreen& screen, const GlyphBytes& glyphs,
-                            int colours) const;
+    std::string Differences(const TextScreen& screen, const GlyphBytes& glyphs, int colours) const;
 
 private:
     static constexpr int kDefault = -1;  // the terminal's own colour

@@ -183,10 +183,11 @@ TerminalDevice::Clock TerminalDevice::Now() {
     return static_cast<Clock>(now.tv_sec) * 1000 * kNanosecondsPerMs + now.tv_nsec;
 }
 
-// Raw mode, and autowrap off with the next bytes sent.
+// Raw mode, set at once as in HandBack, and autowrap off with the next
+// bytes sent.
 void TerminalDevice::TakeTerminal() {
     const termios raw = RawSettings(saved_);
-    tcsetattr(kIn, TCSADRAIN, &raw);
+    tcsetattr(kIn, TCSANOW, &raw);
     restored_ = false;
     autowrap_off_ = false;
 }
