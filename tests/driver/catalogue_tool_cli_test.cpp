@@ -99,6 +99,16 @@ TEST(CatalogueToolCommandLine, ExplainWithoutACatalogueNamesTheSample) {
         << run.err;
 }
 
+// Output that cannot be written is an error too, with its reason.
+TEST(CatalogueToolCommandLine, AFullStandardOutputIsAnError) {
+    TempDir dir;
+    const ProgramRun run = RunProgram(
+        dir,
+        {"/bin/sh", "-c", std::string("'") + PUNDARVELL_CATALOGUE_TOOL + "' --help >/dev/full"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, kName + "cannot write the standard output: " + std::strerror(ENOSPC) + "\n");
+}
+
 TEST(CatalogueToolCommandLine, DumpOfASourceSaysSo) {
     TempDir dir;
     dir.WriteFile("cat.txt", "[1]\nletters: d\ntitle: Dress\n  + | Neat\n");

@@ -12,8 +12,10 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const int status = RunCatalogueTool(args, std::cout, std::cerr);
+    // The reason of a failed write is the last one set: output comes after
+    // every file was read, and a failed stream writes nothing more.
     errno = 0;
+    const int status = RunCatalogueTool(args, std::cout, std::cerr);
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "pundarvell-catalogue: cannot write the standard output"
