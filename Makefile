@@ -9,7 +9,7 @@ WEB_PORT   ?= 8000
 NODE_DIR      = $(TEST_BUILD)/node
 NODE_MODULES  = $(NODE_DIR)/node_modules
 
-.PHONY: all build run test package format format-check clean fuzz bench screenshots windows web web-serve
+.PHONY: all build run test package format format-check clean fuzz bench screenshots windows web web-serve web-screenshot
 
 all: build
 
@@ -72,6 +72,11 @@ web: deps-web build
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DPUNDARVELL_SAMPLE_CATALOGUE=$(abspath $(BUILD))/geek_in.dat >/dev/null
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Takes the README's picture of the page again: docs/screenshots/web_page.png.
+web-screenshot: web $(NODE_MODULES)
+	NODE_PATH=$(abspath $(NODE_MODULES)) node docs/screenshots/web_page.js $(WEB_BUILD) \
+	  docs/screenshots/web_page.png
 
 # Serves the page for trying it: http://127.0.0.1:$(WEB_PORT)/
 web-serve: web
