@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "driver/startup.h"
@@ -72,9 +74,16 @@ struct WholeRun {
     TextScreen screen;
 };
 
-inline WholeRun RunSample(const KeyScript& keys) {
+// The sample's bytes, for a run over a changed copy.
+inline std::string SampleBytes() {
+    std::ifstream in(PUNDARVELL_SAMPLE_DAT, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A run over the sample, or over the catalogue bytes given.
+inline WholeRun RunSample(const KeyScript& keys, const std::string& catalogue = SampleBytes()) {
     TempDir dir;
-    std::filesystem::copy_file(PUNDARVELL_SAMPLE_DAT, dir.Path() / "geek_in.dat");
+    dir.WriteFile("geek_in.dat", catalogue);
     ScriptedDevice device(keys);
     Console console(device);
     WholeRun run;

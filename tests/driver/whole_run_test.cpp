@@ -59,6 +59,21 @@ TEST(WholeRun, SampleWritesTheWholeCode) {
         << ScreenDump(run.screen);
 }
 
+// Slot 1's second code ("+") with a length byte above the code's maximum:
+// the fill behind it is zeros, and the text ends at the first of them, so
+// the file is the same as over the sample and holds no zero byte.
+TEST(WholeRun, OverlongLengthByteBringsNoFillIntoTheFile) {
+    const Catalogue catalogue = SampleCatalogue();
+    std::string bytes = sample_run::SampleBytes();
+    const std::size_t second_code = 84 + 4;
+    ASSERT_EQ(bytes.substr(second_code, 4), std::string("\x01+\0\0", 4));
+    bytes[second_code] = 9;
+    const WholeRun run = RunSample(KeyScript(SampleKeys(SampleAnswers(catalogue))).Enter(), bytes);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.file.find('\0'), std::string::npos);
+    EXPECT_EQ(run.file, FileBytes(With(kHeader, {kFirstLine, kSecondLine, "GC:", kClosingLine})));
+}
+
 // The display of the written file, taken while the Enter prompt waits.
 TEST(WholeRun, SampleShowsTheWrittenFile) {
     const Catalogue catalogue = SampleCatalogue();
