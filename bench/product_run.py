@@ -5,11 +5,12 @@ under strace and, when asked, the introduction's timing."""
 
 import os
 import signal
+import subprocess
 import tempfile
 
-from pty_session import PtySession, split_bursts
+from pty_session import PtySession, split_bursts, terminal_environment
 from catalogue import category_title
-from stats import drift_percent, median_and_max
+from stats import drift_percent, median_and_max, median_and_mean
 import strace_log
 
 NAME = "Владимир"
@@ -20,7 +21,8 @@ QUESTION_WORD = category_title(1).split()[0].encode()  # on the question's top l
 STEP_S = 0.080  # one typewriter step
 BURST_GAP = 0.040  # half a step: output closer than this is one show
 KEY_QUIET = 0.050  # the screen's answer to a key is complete after this silence
-START_RUNS = 7
+START_RUNS = 21
+BURST = b"abcd"  # four keys in one write at the name prompt
 CPU_WAIT_S = 5.0
 PRESSES = 50
 MOVES_COUNTED = 20
@@ -96,7 +98,7 @@ def list_figures(session):
     figures["professions_bytes"] = len(session.output(mark))
     down = session.cursor_key(b"B")
     answers = [press(session, down) for _ in range(PRESSES)]
-    figures["marker_bytes"] = sum(size for _, size in answers[:MOVES_COUNTED]) / MOVES_COUNTED
+    figures["marker_bytes"] = median_and_mean([size for _, size in answers[:MOVES_COUNTED]])
     figures["arrow_latency"] = median_and_max([latency * 1000 for latency, _ in answers])
     figures["tick_bytes"] = press(session, b" ")[1]
     session.send(b"\r")
@@ -116,10 +118,7 @@ def list_figures(session):
 def main_run(binary, folder):
     """The whole scripted session of the real binary."""
     session = at_name_prompt(binary, folder, ["-h"])
-    figures = {
-        "start_bytes": len(session.output()),
-        "start_ms": (session.chunks[-1][0] - session.started) * 1000,
-    }
+    figures = {"start_bytes": len(session.output())}
     before = session.cpu_ticks()
     mark = session.mark()
     session.pump(CPU_WAIT_S)
@@ -130,41 +129,67 @@ def main_run(binary, folder):
     return figures
 
 
-def start_times(binary, folder):
-    """Milliseconds from the fork to the name prompt's last byte, per run."""
+def c_clock(start_clock, argv, folder, runs):
+    """(ms to the first byte, peak kB) per run, by the C harness."""
+    out = subprocess.run([start_clock, str(runs), *argv], cwd=folder, check=True,
+                         capture_output=True, text=True, env=terminal_environment()).stdout
+    return [(float(ms), int(kb)) for ms, kb in (line.split() for line in out.splitlines())]
+
+
+def python_clock(argv, folder, runs):
+    """Milliseconds from the fork to the first byte per run, by this
+    harness: what it and the exec add to every start-up time."""
     times = []
-    for _ in range(START_RUNS):
-        session = at_name_prompt(binary, folder, ["-h"])
-        times.append((session.chunks[-1][0] - session.started) * 1000)
+    for _ in range(runs):
+        session = PtySession(argv, folder)
+        session.pump_until_output(10)
+        times.append((session.chunks[0][0] - session.started) * 1000)
         session.terminate(signal.SIGTERM)
         session.finish()
     return times
 
 
-def harness_floor(folder):
-    """Milliseconds from the fork to /bin/echo's first byte, per run: what
-    the harness and the exec add to every start-up time."""
-    times = []
+def start_figures(binary, start_clock, folder):
+    """Start to the first frame (-s -h) and /bin/echo's first byte, by the
+    C harness (when built) and by this one, run by run in turn, so that the
+    machine's load of the moment falls on both alike."""
+    program, echo = [binary, "-s", "-h"], ["/bin/echo", "x"]
+    clocks = {"python": lambda argv: python_clock(argv, folder, 1)}
+    if start_clock:
+        clocks["c"] = lambda argv: [ms for ms, _ in c_clock(start_clock, argv, folder, 1)]
+    figures = {name: ([], []) for name in clocks}
     for _ in range(START_RUNS):
-        session = PtySession(["/bin/echo", "x"], folder)
-        session.finish()
-        times.append((session.chunks[0][0] - session.started) * 1000)
-    return times
+        for name, clock in clocks.items():
+            figures[name][0].extend(clock(program))
+            figures[name][1].extend(clock(echo))
+    return figures
 
 
 def traced_writes(binary, folder):
-    """Writes per show while the greeting is typed, under strace."""
+    """Under strace: the writes of the first frame; the writes that answer
+    four keys typed in one go at the name prompt (each key echoes, so each
+    would be a show of its own); the writes per show while the greeting is
+    typed."""
     with tempfile.TemporaryDirectory() as scratch:
         log = os.path.join(scratch, "writes.log")
         session = at_name_prompt(binary, folder, ["-h"], limit=10,
                                  wrap=lambda argv: strace_log.traced(argv, log))
+        burst_start = strace_log.perf_to_epoch(session.send(BURST))
+        session.wait_quiet(0.2, 2)
+        burst_end = strace_log.perf_to_epoch(session.chunks[-1][0])
+        session.send(b"\x7f" * len(BURST))  # and rubbed out again
+        session.wait_quiet(0.2, 2)
         start = strace_log.perf_to_epoch(enter_name(session)[1])
         session.pump(2 * len(GREETING) * STEP_S + 0.5)
         end = strace_log.perf_to_epoch(session.chunks[-1][0])
         session.send(b"\x03")  # Ctrl-C ends a wait at once
         session.finish()
-        return strace_log.writes_per_show(strace_log.terminal_writes(log), start, end,
-                                          BURST_GAP / 2)
+        writes = strace_log.terminal_writes(log)
+        return {
+            "first_frame_writes": strace_log.writes_before_first_wait(log),
+            "burst_writes": strace_log.writes_between(writes, burst_start, burst_end),
+            "writes_per_show": strace_log.writes_per_show(writes, start, end, BURST_GAP / 2),
+        }
 
 
 def intro_drift(binary, folder):

@@ -92,6 +92,12 @@ class PtySession:
         while not self.ended and (left := deadline - time.perf_counter()) > 0:
             self._read_once(left)
 
+    def pump_until_output(self, limit):
+        """Reads until the first bytes arrive (or the end, or limit s)."""
+        deadline = time.perf_counter() + limit
+        while not self.chunks and not self.ended and time.perf_counter() < deadline:
+            self._read_once(deadline - time.perf_counter())
+
     def wait_quiet(self, quiet, limit):
         """Reads until no byte came for quiet seconds, the end, or limit s."""
         called = time.perf_counter()

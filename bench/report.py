@@ -1,13 +1,14 @@
 """The results as one Markdown table: a row per figure, the real binary and
-the bench scene beside its peers, ours-to-peer ratios, the target and
-whether it is met. Every figure is better when lower."""
+the bench scene beside its peers, ours-to-peer ratios, the floor where one
+can be reckoned, the target and whether it is met. Every figure is better
+when lower."""
 
 from dataclasses import dataclass, field
 
 STEP_S = 0.080
 BITS_PER_BYTE = 10  # a start bit, eight data bits and a stop bit on a serial line
 COLUMNS = ["Figure", "pundarvell", "device scene", "FPC Crt", "ncursesw",
-           "ours : Crt", "ours : ncursesw", "Target", "Met"]
+           "ours : Crt", "ours : ncursesw", "Floor", "Target", "Met"]
 
 
 @dataclass
@@ -18,6 +19,8 @@ class Row:
     peers: dict = field(default_factory=dict)  # "crt", "ncurses" -> value
     target: float = None  # the value must not exceed it
     target_text: str = ""
+    floor: object = None  # the least any program could send or take, where known
+    reason: str = ""  # why a target is not met, where it is known
     unit: str = ""
     digits: int = 1
     judge_index: int = 0  # which of a pair is judged: the median, or the max
@@ -40,7 +43,9 @@ def show(value, row):
 
 
 def ratio(row, peer):
-    ours = headline(row.scene, row.judge_index)
+    """Ours against a peer: the bench scene's figure, or the real binary's
+    where the row has no scene."""
+    ours = headline(row.scene if row.scene is not None else row.real, row.judge_index)
     theirs = headline(row.peers.get(peer), row.judge_index)
     if not isinstance(ours, (int, float)) or not isinstance(theirs, (int, float)) or theirs == 0:
         return "—"
@@ -56,9 +61,10 @@ def verdict(row):
         judged = abs(judged)
     if judged <= row.target:
         return "yes"
+    why = f": {row.reason}" if row.reason else ""
     if row.target == 0:
-        return f"**no** ({judged:g} over)"
-    return f"**no** (+{(judged - row.target) / row.target * 100:.0f} %)"
+        return f"**no** ({judged:g} over){why}"
+    return f"**no** (+{(judged - row.target) / row.target * 100:.0f} %){why}"
 
 
 def table(rows):
@@ -66,7 +72,8 @@ def table(rows):
     for row in rows:
         cells = [row.figure, show(row.real, row), show(row.scene, row),
                  show(row.peers.get("crt"), row), show(row.peers.get("ncurses"), row),
-                 ratio(row, "crt"), ratio(row, "ncurses"), row.target_text, verdict(row)]
+                 ratio(row, "crt"), ratio(row, "ncurses"), show(row.floor, row), row.target_text,
+                 verdict(row)]
         lines.append("| " + " | ".join(cells) + " |")
     return "\n".join(lines)
 

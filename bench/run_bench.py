@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """make bench: measures the Release build's pundarvell in an 80x25
 pseudo-terminal, the bench scene through our terminal device and two peers,
-and the in-process benchmarks, and prints one Markdown table.
+the whole interview's screens through our writer and ncursesw, the start-up
+against /bin/echo's, and the in-process benchmarks, and prints one Markdown
+table.
 
 Usage: run_bench.py --build BUILD_DIR [--slow] [--web WEB_BUILD --node-modules DIR]
 (--slow also times the introduction, about 100 s more; --web measures the
@@ -18,12 +20,14 @@ import tempfile
 
 from catalogue import write_catalogue
 from report import Row, link_speed, table
-from stats import median_and_max
+from stats import median, median_and_max
+import interview_run
 import product_run
 import scene_run
 import strace_log
 
 PEERS = {"crt": "crt_scene", "ncurses": "ncurses_scene"}
+HARNESSES = {"c": "C", "python": "Python"}
 
 
 def progress(text):
@@ -70,15 +74,58 @@ def mean_and_max(writes):
     return writes[:2] if writes else None
 
 
-def writes_row(product_writes, scenes):
+def writes_row(traced, scenes):
     label = "write() calls per show (mean / max)"
     if not strace_log.strace_path():
         return Row(label, "strace missing")
     peers = {name: mean_and_max(scenes[name].get("writes_per_show"))
              for name in PEERS if name in scenes}
-    return Row(label, mean_and_max(product_writes),
+    return Row(label, mean_and_max(traced["writes_per_show"]),
                mean_and_max(scenes.get("ours", {}).get("writes_per_show")), peers,
-               target=1, target_text="1", digits=2, judge_index=1)
+               target=1, target_text="1", floor=1, digits=2, judge_index=1)
+
+
+def traced_rows(traced):
+    if not strace_log.strace_path():
+        return [Row("write() calls of the first frame, of a burst of 4 keys", "strace missing")]
+    return [
+        Row("write() calls of the first frame", traced["first_frame_writes"], target=1,
+            target_text="1", floor=1, digits=0),
+        Row("write() calls answering 4 keys typed in one go", traced["burst_writes"], target=1,
+            target_text="1", floor=1, digits=0),
+    ]
+
+
+def interview_row(interview):
+    """Ours against ncursesw over the same screens; the goal is 0.9 of its bytes."""
+    label = f"Whole interview, bytes ({interview['screens']} screens)"
+    ncurses = interview.get("ncurses_bytes")
+    if ncurses is None:
+        return Row(label, interview["ours_bytes"], digits=0)
+    return Row(label, interview["ours_bytes"], peers={"ncurses": ncurses},
+               target=0.9 * ncurses, target_text="≤ 0.9 × ncursesw", digits=0)
+
+
+def start_rows(start):
+    """The start-up time by the harness whose /bin/echo floor is lower, the
+    goal 1.5 times that floor, and the program's own share beyond it."""
+    harness = min(start, key=lambda name: median(start[name][1]))
+    program, echo = start[harness]
+    floor = median(echo)
+    name = HARNESSES[harness]
+    rows = [
+        Row(f"Start to the first frame (-s -h), ms, median / max of {len(program)}, "
+            f"{name} harness", median_and_max(program), floor=floor,
+            target=1.5 * floor, target_text=f"≤ 1.5 × {floor:.2f}", digits=2),
+        Row(f"Harness floor: start to /bin/echo's first byte, ms, {name} harness",
+            median_and_max(echo), digits=2),
+        Row("The program's own share of the start: its median less the floor, ms",
+            median(program) - floor, digits=2),
+    ]
+    for other in (other for other in start if other != harness):
+        rows.append(Row(f"Not used, its floor higher: /bin/echo's first byte, ms, "
+                        f"{HARNESSES[other]} harness", median_and_max(start[other][1]), digits=2))
+    return rows
 
 
 def in_process_rows(results):
@@ -134,17 +181,19 @@ def web_rows(web):
     ]
 
 
-def rows(product, start_ms, floor_ms, product_writes, intro, scenes, results, web):
+def rows(product, start, traced, interview, intro, scenes, results, web):
     peers = {name: s.get("scene_start_bytes") for name, s in scenes.items()}
     return [
+        interview_row(interview),
         figure_row("Bytes per typewriter character (two steps, one cell)", "typewriter_bytes",
-                   product, scenes, target=16, target_text="≤ 16"),
+                   product, scenes, floor=15, target=16, target_text="≤ 16"),
         figure_row("Largest typewriter step, bytes", "typewriter_step_max", product, scenes,
                    digits=0),
         speed_row(product, scenes),
-        writes_row(product_writes, scenes),
-        figure_row("Bytes per marker move", "marker_bytes", product, scenes, target=12,
-                   target_text="≤ 12"),
+        writes_row(traced, scenes) if traced else Row("write() calls per show", "strace missing"),
+        *(traced_rows(traced) if traced else []),
+        figure_row("Bytes per marker move (median / mean of 20)", "marker_bytes", product,
+                   scenes, floor=5, target=5, target_text="5"),
         Row("Bytes per tick (Space)", product["tick_bytes"], digits=0),
         Row("Bytes for one whole category question", product["question_bytes"], digits=0),
         Row("Bytes for the professions list with the status line",
@@ -152,10 +201,7 @@ def rows(product, start_ms, floor_ms, product_writes, intro, scenes, results, we
         Row("Bytes from start to the name prompt (-s -h)", product["start_bytes"], digits=0),
         Row("Bytes for the scene's 20-line list", None, peers.pop("ours", None), peers,
             digits=0),
-        Row("Start to the name prompt's last byte, ms (median / max of 7)",
-            median_and_max(start_ms), target=10, target_text="< 10"),
-        Row("Harness floor: start to /bin/echo's first byte, ms (median / max of 7)",
-            median_and_max(floor_ms)),
+        *start_rows(start),
         figure_row("Arrow key to the marker's bytes, ms (median / max)", "arrow_latency",
                    product, scenes, digits=2),
         figure_row("Lone ESC to the screen's answer, ms", "esc_latency", product, scenes,
@@ -166,11 +212,11 @@ def rows(product, start_ms, floor_ms, product_writes, intro, scenes, results, we
             intro if intro is not None else "run with SLOW=1", target=1, target_text="< 1",
             digits=2, absolute=True),
         Row("CPU ticks used in 5 s at the name prompt", product["wait_ticks"], target=0,
-            target_text="0", digits=0),
+            target_text="0", floor=0, digits=0),
         Row("Peak memory (VmHWM), MB", product["peak_kb"] / 1024,
             scenes.get("ours", {}).get("peak_kb", 0) / 1024,
             {name: scenes[name]["peak_kb"] / 1024 for name in PEERS if name in scenes},
-            target=8, target_text="< 8"),
+            target=2.5, target_text="≤ 2.5", digits=2),
         *in_process_rows(results),
         *web_rows(web),
     ]
@@ -195,22 +241,26 @@ def main():
         write_catalogue(folder)
         progress("pundarvell: start, 5 s at the name prompt, greeting, lists")
         product = product_run.main_run(binary, folder)
-        start_ms = product_run.start_times(binary, folder)
-        floor_ms = product_run.harness_floor(folder)
-        product_writes = None
+        progress("start-up against /bin/echo, by both harnesses")
+        start_clock = os.path.join(bench_dir, "start_clock")
+        start = product_run.start_figures(
+            binary, start_clock if os.path.exists(start_clock) else None, folder)
+        traced = None
         if strace_log.strace_path():
             progress("pundarvell under strace")
-            product_writes = product_run.traced_writes(binary, folder)
+            traced = product_run.traced_writes(binary, folder)
         intro = None
         if args.slow:
             progress("pundarvell: the introduction (about 100 s)")
             intro = product_run.intro_drift(binary, folder)
         scenes = run_peers(bench_dir, folder)
+        progress("the whole interview's screens: our writer and ncursesw")
+        interview = interview_run.whole_interview(bench_dir, folder)
     results = in_process(bench_dir)
     web = web_figures(args.web, args.node_modules)
     print(machine_line())
     print()
-    print(table(rows(product, start_ms, floor_ms, product_writes, intro, scenes, results, web)))
+    print(table(rows(product, start, traced, interview, intro, scenes, results, web)))
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@ import os
 import tempfile
 
 from pty_session import PtySession, split_bursts
-from stats import median_and_max
+from stats import median_and_max, median_and_mean
 import strace_log
 
 STEP_MS = 20
@@ -42,7 +42,7 @@ def marker_moves(session):
             raise RuntimeError("no answer to a marker move")
         latencies.append((answer[0][0] - sent) * 1000)
         sizes.append(sum(len(data) for _, data in answer))
-    return {"marker_bytes": sum(sizes) / MOVES, "arrow_latency": median_and_max(latencies)}
+    return {"marker_bytes": median_and_mean(sizes), "arrow_latency": median_and_max(latencies)}
 
 
 def scene_session(argv, folder):

@@ -18,24 +18,10 @@ const
   LineColumn = 10;
   LineRow = 23;
   Escape = #27;
-  { UTF-8 bytes: Crt passes them through to the terminal as they are. }
-  TypedLine = 'Съешь же этих мягких французских булок, да выпей чаю';
-
-{ The bytes of the UTF-8 character at position at, which moves past it. }
-function NextCharacter(var at: Integer): string;
-var
-  length: Integer;
-begin
-  case Ord(TypedLine[at]) of
-    $00..$7F: length := 1;
-    $C0..$DF: length := 2;
-    $E0..$EF: length := 3;
-  else
-    length := 4;
-  end;
-  Result := Copy(TypedLine, at, length);
-  Inc(at, length);
-end;
+  { Code page 866, one byte per cell, as Crt assumes: it counts a byte as a
+    column. The terminal is sent these bytes as they are. }
+  TypedLine = #145#234#165#232#236' '#166#165' '#237#226#168#229' '#172#239#163#170#168#229' '#228#224#160#173#230#227#167#225#170#168#229' '#161#227#171#174#170', '#164#160' '#162#235#175#165#169' '#231#160#238;
+  ListText = #145#226#224#174#170#160' '#225#175#168#225#170#160' '#173#174#172#165#224' ';
 
 procedure DrawList;
 var
@@ -45,7 +31,7 @@ begin
   for line := 1 to ListLines do
   begin
     GotoXY(3, ListTop + line - 1);
-    Write('Строка списка номер ', line);
+    Write(ListText, line);
   end;
   GotoXY(1, ListTop);
   Write('>');
@@ -53,23 +39,18 @@ end;
 
 procedure TypeLine(stepMs: Integer);
 var
-  at, column: Integer;
-  character: string;
+  at: Integer;
 begin
-  at := 1;
-  column := LineColumn;
-  while at <= Length(TypedLine) do
+  for at := 1 to Length(TypedLine) do
   begin
-    character := NextCharacter(at);
-    GotoXY(column, LineRow);
+    GotoXY(LineColumn + at - 1, LineRow);
     TextColor(LightCyan);
-    Write(character);
+    Write(TypedLine[at]);
     Delay(stepMs);
-    GotoXY(column, LineRow);
+    GotoXY(LineColumn + at - 1, LineRow);
     TextColor(Cyan);
-    Write(character);
+    Write(TypedLine[at]);
     Delay(stepMs);
-    Inc(column);
   end;
 end;
 

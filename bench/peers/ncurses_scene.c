@@ -1,5 +1,6 @@
 /* The bench scene over ncursesw, written as an ncurses program usually is:
- * colour pairs, wide-character writes and one refresh per step.
+ * colour pairs over the terminal's default background, wide-character
+ * writes and one refresh per step.
  *   a 20-line list with the marker ">" on its first line; a key; a line of
  *   52 Cyrillic characters typed at row 23 from column 10, each character
  *   light cyan, a wait, then cyan, a wait; then the marker one line down per
@@ -63,9 +64,12 @@ int main(int argc, char** argv) {
     noecho();
     keypad(stdscr, TRUE);
     start_color();
-    /* Light cyan is colour 14 where the terminal has 16 colours or more. */
-    init_pair(kCyanPair, COLOR_CYAN, COLOR_BLACK);
-    init_pair(kLightCyanPair, COLORS >= 16 ? COLOR_CYAN + 8 : COLOR_CYAN, COLOR_BLACK);
+    /* The black background is the terminal's own (use_default_colors), so
+     * that ncurses may clear and erase without naming it. Light cyan is
+     * colour 14 where the terminal has 16 colours or more. */
+    use_default_colors();
+    init_pair(kCyanPair, COLOR_CYAN, -1);
+    init_pair(kLightCyanPair, COLORS >= 16 ? COLOR_CYAN + 8 : COLOR_CYAN, -1);
     DrawList();
     getch();
     TypeLine(step_ms);
