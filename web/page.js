@@ -88,7 +88,7 @@ const PundarvellPage = (() => {
     paintCursor(!cursorDrawn);
   }
 
-  function draw(heap, pointer, width, height, x, y, w, h) {
+  function draw(pointer, width, height, x, y, w, h) {
     image = { pointer, width, height };
     putImage(x, y, w, h);
     if (cursorDrawn) {
@@ -114,10 +114,8 @@ const PundarvellPage = (() => {
     }
     if (!wasBlinking) {
       blinkTimer = setInterval(blink, kBlinkMs);
-      paintCursor(true);
-    } else {
-      paintCursor(true);
     }
+    paintCursor(true);
   }
 
   function mirror(text) {

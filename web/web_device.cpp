@@ -12,7 +12,7 @@
 // The page's side (web/page.js) of each device operation.
 // clang-format off
 EM_JS(void, PageDraw, (const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h), {
-    PundarvellPage.draw(HEAPU8, rgba, width, height, x, y, w, h);
+    PundarvellPage.draw(rgba, width, height, x, y, w, h);
 });
 EM_JS(void, PageCursor, (int x, int y, int w, int h, int red, int green, int blue, int visible), {
     PundarvellPage.cursor(x, y, w, h, "rgb(" + red + "," + green + "," + blue + ")", visible !== 0);
@@ -47,8 +47,10 @@ constexpr int kAbandoned = -1;
 
 // A wait that follows the one before at once counts from that one's
 // deadline, so that an animation takes the sum of its delays, not that plus
-// every timer's lateness.
-constexpr double kBackToBackMs = 5;
+// every timer's lateness. Browser timers are late by more than the
+// terminal's: chained ones are held to at least 4 ms, and a busy page's
+// run later still.
+constexpr double kBackToBackMs = 25;
 
 }  // namespace
 
