@@ -428,7 +428,8 @@ async function paste(browser, server) {
 
 // A catalogue of the wrong size, loaded by the page's file picker, ends the
 // run with the terminal edition's runtime error report; starting again
-// shows it again, and the bundled catalogue starts a fresh interview.
+// shows it again, the bundled catalogue starts a fresh interview, and the
+// same broken file dropped on the page ends that one the same way.
 async function catalogue(browser, server) {
   const shotsFile = path.join(kTestData, "start_shots.txt");
   const folder = scratchFolder();
@@ -443,20 +444,28 @@ async function catalogue(browser, server) {
   const session = await openPage(browser, server, broken.options);
   const { page } = session;
   await settle(session, false);
-  const picker = await page.$("#catalogue-file");
-  await picker.uploadFile(wrongSize);
-  await page.waitForFunction(() => document.getElementById("status").textContent.includes("кодом"));
-  compareText("wrong size", "the text mirror", await mirrorText(session), broken.mirror);
-  check((await page.$eval("#status", (e) => e.textContent)).includes("кодом 100"), "the exit code is not 100");
-
-  await page.evaluate(() => { document.getElementById("status").textContent = ""; });
-  await page.click("#restart");
-  await page.waitForFunction(() => document.getElementById("status").textContent.includes("кодом"));
-  compareText("started again", "the text mirror", await mirrorText(session), broken.mirror);
+  // Does what starts a run, and checks that the run ends with the report.
+  const endsWithTheReport = async (name, action) => {
+    await page.evaluate(() => { document.getElementById("status").textContent = ""; });
+    await action();
+    await page.waitForFunction(() => document.getElementById("status").textContent.includes("кодом"));
+    compareText(name, "the text mirror", await mirrorText(session), broken.mirror);
+    const status = await page.$eval("#status", (element) => element.textContent);
+    check(status.includes(`кодом ${broken.exit}`), `${name}: the status "${status}" names another exit code`);
+  };
+  await endsWithTheReport("picked", async () => (await page.$("#catalogue-file")).uploadFile(wrongSize));
+  await endsWithTheReport("started again", () => page.click("#restart"));
 
   await page.click("#sample");
+  await page.waitForFunction((text) => document.getElementById("mirror").textContent === text, {}, fresh.mirror);
   await settle(session, false);
-  compareText("bundled catalogue", "the text mirror", await mirrorText(session), fresh.mirror);
+
+  await endsWithTheReport("dropped", () => page.evaluate((base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const data = new DataTransfer();
+    data.items.add(new File([bytes], "geek_in.dat"));
+    document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, fs.readFileSync(wrongSize).toString("base64")));
   check(session.errors.length === 0, "page errors: " + session.errors.join("; "));
 }
 
