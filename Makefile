@@ -121,13 +121,14 @@ fuzz: deps-fuzz
 	done
 
 # Measures the Release binary in an 80x25 pseudo-terminal beside its peers and
-# prints one Markdown table, the web page in headless Chromium included;
-# SLOW=1 also times the introduction (100 s more).
+# prints one Markdown table, the web page in headless Chromium included,
+# then the Windows edition's under wine; SLOW=1 also times the introduction
+# (100 s more).
 BENCH_BUILD ?= build-bench
 SLOW        ?=
 
-bench: deps-bench web $(NODE_MODULES)
+bench: deps-bench web $(NODE_MODULES) windows
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPUNDARVELL_BENCH=ON >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	python3 -B bench/run_bench.py --build $(BENCH_BUILD) $(if $(SLOW),--slow) \
-	  --web $(WEB_BUILD) --node-modules $(NODE_MODULES)
+	  --web $(WEB_BUILD) --node-modules $(NODE_MODULES) --windows-build $(WINDOWS_BUILD)

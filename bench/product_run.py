@@ -115,9 +115,9 @@ def list_figures(session):
     return figures
 
 
-def main_run(binary, folder):
-    """The whole scripted session of the real binary."""
-    session = at_name_prompt(binary, folder, ["-h"])
+def main_run(binary, folder, wrap=None, limit=5.0):
+    """The whole scripted session of the real binary (run through wrap)."""
+    session = at_name_prompt(binary, folder, ["-h"], limit=limit, wrap=wrap)
     figures = {"start_bytes": len(session.output())}
     before = session.cpu_ticks()
     mark = session.mark()

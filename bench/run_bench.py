@@ -6,8 +6,9 @@ against /bin/echo's, and the in-process benchmarks, and prints one Markdown
 table.
 
 Usage: run_bench.py --build BUILD_DIR [--slow] [--web WEB_BUILD --node-modules DIR]
-(--slow also times the introduction, about 100 s more; --web measures the
-browser edition's page in headless Chromium, about 30 s more)."""
+[--windows-build DIR] (--slow also times the introduction, about 100 s more;
+--web measures the browser edition's page in headless Chromium, about 30 s
+more; --windows-build adds the Windows edition's table, measured under wine)."""
 
 import argparse
 import datetime
@@ -25,6 +26,7 @@ import interview_run
 import product_run
 import scene_run
 import strace_log
+import windows_bench
 
 PEERS = {"crt": "crt_scene", "ncurses": "ncurses_scene"}
 HARNESSES = {"c": "C", "python": "Python"}
@@ -234,6 +236,7 @@ def main():
     parser.add_argument("--slow", action="store_true")
     parser.add_argument("--web")
     parser.add_argument("--node-modules")
+    parser.add_argument("--windows-build")
     args = parser.parse_args()
     binary = os.path.abspath(os.path.join(args.build, "pundarvell"))
     bench_dir = os.path.abspath(os.path.join(args.build, "bench"))
@@ -256,11 +259,19 @@ def main():
         scenes = run_peers(bench_dir, folder)
         progress("the whole interview's screens: our writer and ncursesw")
         interview = interview_run.whole_interview(bench_dir, folder)
+        windows = None
+        if args.windows_build:
+            progress("pundarvell.exe under wine")
+            windows_bench.prepare_wine(os.path.abspath(os.path.join(args.build, "wine-prefix")))
+            windows = windows_bench.table(os.path.abspath(args.windows_build), folder)
     results = in_process(bench_dir)
     web = web_figures(args.web, args.node_modules)
     print(machine_line())
     print()
     print(table(rows(product, start, traced, interview, intro, scenes, results, web)))
+    if windows:
+        print()
+        print(windows)
 
 
 if __name__ == "__main__":
