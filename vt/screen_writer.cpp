@@ -56,7 +56,8 @@ void KeepShorter(std::string& best, std::string candidate) {
 
 std::string ScreenWriter::Render(const TextScreen& screen) {
     std::string out;
-    if (!front_known_) {
+    const bool cleared = !front_known_;
+    if (cleared) {
         ClearTerminal(out);
     }
     const bool visible = !screen.Shape().hidden;
@@ -65,7 +66,9 @@ std::string ScreenWriter::Render(const TextScreen& screen) {
         out += "\x1b[?25l";
         cursor_visible_ = false;
     }
-    MoveRows(out, screen);
+    if (!cleared) {
+        MoveRows(out, screen);  // a cleared terminal has no rows to move
+    }
     for (int row = 1; row <= kRows; ++row) {
         RenderRow(out, row, screen);
     }
@@ -124,10 +127,25 @@ void ScreenWriter::MoveRows(std::string& out, const TextScreen& screen) {
 // more than the sequences cost. A block is a run of rows that the screen
 // shows exactly as the terminal shows them `shift` rows away.
 std::optional<ScreenWriter::RowMove> ScreenWriter::BestRowMove(const TextScreen& screen) const {
-    std::array<int, kRows + 1> cost{};  // of drawing each row over what it shows now
+    // Per row: the cost of drawing it over what it shows now, of drawing it
+    // over a blank row, and a key of what the front and the screen show there,
+    // so that most pairs of rows are told apart without a look at their cells.
+    std::array<int, kRows + 1> cost{};
+    std::array<int, kRows + 1> blank_cost{};
+    std::array<std::uint64_t, kRows + 1> front_key{};
+    std::array<std::uint64_t, kRows + 1> screen_key{};
     for (int row = 1; row <= kRows; ++row) {
-        cost[static_cast<std::size_t>(row)] = DrawCost(row, row, screen);
+        const auto at = static_cast<std::size_t>(row);
+        cost[at] = DrawCost(row, row, screen);
+        blank_cost[at] = BlankDrawCost(row, screen);
+        front_key[at] = RowKey([&](int column) { return Front(column, row); });
+        screen_key[at] = RowKey([&](int column) { return screen.At(column, row); });
     }
+    const auto matches = [&](int front_row, int row) {
+        return front_key[static_cast<std::size_t>(front_row)] ==
+                   screen_key[static_cast<std::size_t>(row)] &&
+               RowsMatch(front_row, row, screen);
+    };
     std::optional<RowMove> best;
     int best_saving = kRowMoveCost;
     for (int shift = 1 - kRows; shift <= kRows - 1; ++shift) {
@@ -135,27 +153,28 @@ std::optional<ScreenWriter::RowMove> ScreenWriter::BestRowMove(const TextScreen&
             continue;
         }
         const int count = shift < 0 ? -shift : shift;
-        for (int top = std::max(1, 1 + shift); top <= std::min(kRows, kRows + shift);) {
-            if (!RowsMatch(top - shift, top, screen)) {
+        const int last_top = std::min(kRows, kRows + shift);
+        for (int top = std::max(1, 1 + shift); top <= last_top;) {
+            if (!matches(top - shift, top)) {
                 ++top;
                 continue;
             }
             int bottom = top;
-            while (bottom + 1 <= std::min(kRows, kRows + shift) &&
-                   RowsMatch(bottom + 1 - shift, bottom + 1, screen)) {
+            while (bottom + 1 <= last_top && matches(bottom + 1 - shift, bottom + 1)) {
                 ++bottom;
             }
             int saving = 0;
             bool glyphs = false;
             for (int row = top; row <= bottom; ++row) {
                 saving += cost[static_cast<std::size_t>(row)];
-                glyphs = glyphs || BlankDrawCost(row, screen) > 0;
+                glyphs = glyphs || blank_cost[static_cast<std::size_t>(row)] > 0;
             }
             // The rows the move leaves blank: above the block when it moves
             // down, below it when it moves up.
             const int blank_top = shift > 0 ? top - count : bottom + 1;
             for (int row = blank_top; row < blank_top + count; ++row) {
-                saving += cost[static_cast<std::size_t>(row)] - BlankDrawCost(row, screen);
+                saving +=
+                    cost[static_cast<std::size_t>(row)] - blank_cost[static_cast<std::size_t>(row)];
             }
             // Only content moves: blank rows are erased more cheaply.
             if (glyphs && saving > best_saving) {
@@ -166,6 +185,25 @@ std::optional<ScreenWriter::RowMove> ScreenWriter::BestRowMove(const TextScreen&
         }
     }
     return best;
+}
+
+// A hash of a row's look: equal for rows that look the same (a blank's
+// foreground does not count), and for a front row with a cell of unknown
+// look a value no screen row has.
+template <typename CellAt>
+std::uint64_t ScreenWriter::RowKey(CellAt cell_at) {
+    std::uint64_t key = 14695981039346656037ULL;  // FNV-1a
+    for (int column = 1; column <= kColumns; ++column) {
+        const Cell cell = cell_at(column);
+        if ((cell.attribute & kUnknownLook) != 0) {
+            return 0;
+        }
+        const unsigned look = IsBlank(cell)
+                                  ? 0x10000u | cell.Background()
+                                  : static_cast<unsigned>(cell.character << 8 | cell.attribute);
+        key = (key ^ look) * 1099511628211ULL;
+    }
+    return key | 1;  // never 0
 }
 
 // Up: the rows above the block go with a delete at the block's new top, and

@@ -6,6 +6,7 @@
 // accepts VT sequences) both send what it renders.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -67,6 +68,8 @@ private:
     std::optional<RowMove> BestRowMove(const TextScreen& screen) const;
     void ApplyRowMove(std::string& out, const RowMove& move);
     void ShiftFront(int row, int shift);
+    template <typename CellAt>
+    static std::uint64_t RowKey(CellAt cell_at);
     bool RowsMatch(int front_row, int row, const TextScreen& screen) const;
     int DrawCost(int front_row, int row, const TextScreen& screen) const;
     int BlankDrawCost(int row, const TextScreen& screen) const;
