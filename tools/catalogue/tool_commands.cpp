@@ -4,6 +4,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "tool_files.h"
+
 #include "catalogue_check.h"
 #include "catalogue_records.h"
 #include "catalogue_source.h"
@@ -75,20 +77,21 @@ void PrintFinding(std::ostream& out, const std::string& path, const Finding& fin
 // program's bin/, or the folder of the program itself (the Windows zip).
 std::string InstalledSampleHint() {
     namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
+    const fs::path program = RunningProgram();
+    if (!program.empty()) {
         const fs::path folder = program.parent_path();
         for (const fs::path& candidate :
              {folder.parent_path() / "share" / "pundarvell" / kDefaultCatalogue,
               folder / kDefaultCatalogue}) {
+            std::error_code error;
             if (fs::is_regular_file(candidate, error)) {
                 return "the sample catalogue is " + candidate.string();
             }
         }
     }
     return "the sample catalogue is installed as share/pundarvell/geek_in.dat under the "
-           "installation's prefix (/usr/share/pundarvell/geek_in.dat from the Debian package)";
+           "installation's prefix (/usr/share/pundarvell/geek_in.dat from the Debian package), "
+           "or beside the program";
 }
 
 class Commands {

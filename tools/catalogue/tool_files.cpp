@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -117,4 +118,18 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
     if (file.Release() != 0) {
         Fail("write", path, errno);
     }
+}
+
+std::filesystem::path RunningProgram() {
+#ifdef _WIN32
+    wchar_t name[32768];
+    const DWORD length = ::GetModuleFileNameW(nullptr, name, sizeof name / sizeof name[0]);
+    return length == 0 || length == sizeof name / sizeof name[0]
+               ? std::filesystem::path()
+               : std::filesystem::path(std::wstring(name, length));
+#else
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : program;
+#endif
 }

@@ -4,6 +4,7 @@
 // system's reason.
 
 #include <cstddef>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ inline constexpr std::size_t kMaxResultBytes = 64 * 1024;
 // The content of a regular file of at most `limit` bytes; `what` names its
 // role in the refusal of a larger one ("catalogue", "result file").
 std::string ReadRegularFile(const std::string& path, std::size_t limit, std::string_view what);
+
+// The running program's own file; empty when the system cannot tell.
+std::filesystem::path RunningProgram();
 
 // Creates or empties the file and writes all of the bytes.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
