@@ -4,8 +4,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "tool_files.h"
-
 #include "catalogue_check.h"
 #include "catalogue_records.h"
 #include "catalogue_source.h"
