@@ -11,6 +11,7 @@
 #include "driver/geek_code_block.h"
 #include "driver/version.h"
 #include "explain_command.h"
+#include "tool_files.h"
 
 namespace {
 
