@@ -52,10 +52,15 @@ const char* Hand(std::string text) {
     return handed.c_str();
 }
 
+struct WrittenResult {
+    std::string utf8_name;  // as the memory file system spells it
+    std::string bytes;
+};
+
 // The result file a run with these words wrote, read through the program's
 // own file layer; nothing when it wrote none (a warning screen ended the run
 // first, or the name is the catalogue's).
-std::optional<std::string> ReadResult(const char* utf8_args) {
+std::optional<WrittenResult> ReadResult(const char* utf8_args) {
     Console console(PageDevice());
     RunState state(console);
     ReadOptions(PageCommandLine(utf8_args), state);
@@ -69,7 +74,7 @@ std::optional<std::string> ReadResult(const char* utf8_args) {
     for (long long got; (got = file.Read(chunk, sizeof chunk)) > 0;) {
         bytes.append(chunk, static_cast<std::size_t>(got));
     }
-    return bytes;
+    return WrittenResult{cp866::ToUtf8(state.ResultName), bytes};
 }
 
 // The result file's UTF-8 text with LF line ends, for reading and copying.
@@ -123,20 +128,22 @@ EMSCRIPTEN_KEEPALIVE int pundarvell_options(const char* utf8_args) {
 // The name of the result file a run with these words wrote, as the memory
 // file system spells it; empty when it wrote none.
 EMSCRIPTEN_KEEPALIVE const char* pundarvell_result_name(const char* utf8_args) {
-    Console console(PageDevice());
-    RunState state(console);
-    ReadOptions(PageCommandLine(utf8_args), state);
-    return Hand(ReadResult(utf8_args) ? cp866::ToUtf8(state.ResultName) : "");
+    const std::optional<WrittenResult> result = ReadResult(utf8_args);
+    return Hand(result ? result->utf8_name : "");
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pundarvell_result_text(const char* utf8_args) {
-    return Hand(ResultUtf8(ReadResult(utf8_args).value_or("")));
+    const std::optional<WrittenResult> result = ReadResult(utf8_args);
+    return Hand(result ? ResultUtf8(result->bytes) : "");
 }
 
 // What pundarvell-catalogue explain --block prints for the file.
 EMSCRIPTEN_KEEPALIVE const char* pundarvell_code_block(const char* utf8_args) {
+    const std::optional<WrittenResult> result = ReadResult(utf8_args);
     std::ostringstream block;
-    WriteGeekCodeBlock(ReadResultText(ReadResult(utf8_args).value_or("")), block);
+    if (result) {
+        WriteGeekCodeBlock(ReadResultText(result->bytes), block);
+    }
     return Hand(block.str());
 }
 
