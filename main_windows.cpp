@@ -3,10 +3,9 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/command_line.h"
@@ -18,17 +17,16 @@
 
 namespace {
 
-// The words of the command line as typed, in UTF-8, without the program's
-// name: the C runtime's argv would come in the ANSI code page instead.
-std::vector<std::string> Arguments() {
-    int count = 0;
-    wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::string> arguments;
-    for (int i = 1; words != nullptr && i < count; ++i) {
-        arguments.push_back(Utf8FromWide(reinterpret_cast<const char16_t*>(words[i])));
-    }
-    LocalFree(words);
-    return arguments;
+// The command line after the program's name, as typed, in UTF-8: what DOS
+// gave a program as its command tail, which CommandLine splits at blanks
+// (quotes are no part of it). The C runtime's argv would come in the ANSI
+// code page instead.
+std::vector<std::string> CommandTail() {
+    std::u16string_view line(reinterpret_cast<const char16_t*>(GetCommandLineW()));
+    const bool quoted = line.starts_with(u'"');
+    const std::size_t name_end = quoted ? line.find(u'"', 1) : line.find_first_of(u" \t");
+    line.remove_prefix(name_end == std::u16string_view::npos ? line.size() : name_end + 1);
+    return {Utf8FromWide(line)};
 }
 
 // --help and --version answer on standard output: in the console's own
@@ -56,7 +54,7 @@ int Answer(const std::string& cp866_text) {
 }  // namespace
 
 int main() {
-    const CommandLine command_line(Arguments());
+    const CommandLine command_line(CommandTail());
     if (const auto answer = InquiryAnswer(command_line)) {
         return Answer(*answer);
     }

@@ -263,7 +263,10 @@ def main():
         if args.windows_build:
             progress("pundarvell.exe under wine")
             windows_bench.prepare_wine(os.path.abspath(os.path.join(args.build, "wine-prefix")))
-            windows = windows_bench.table(os.path.abspath(args.windows_build), folder)
+            try:
+                windows = windows_bench.table(os.path.abspath(args.windows_build), folder)
+            finally:
+                windows_bench.end_wine()
     results = in_process(bench_dir)
     web = web_figures(args.web, args.node_modules)
     print(machine_line())

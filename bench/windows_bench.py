@@ -18,9 +18,16 @@ MEGABYTE = 1024 * 1024
 
 
 def prepare_wine(prefix):
-    """A prefix of the bench's own, made before anything is timed."""
+    """A prefix of the bench's own, made before anything is timed, and its
+    server kept running until end_wine, so that every start is timed alike."""
     os.environ.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
     subprocess.run(["wine", "cmd", "/c", "exit"], check=True, capture_output=True)
+    subprocess.run(["wineserver", "-p"], check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+
+
+def end_wine():
+    subprocess.run(["wineserver", "-k"], check=False, capture_output=True)
 
 
 def wine(argv):
@@ -65,7 +72,9 @@ def rows(build, folder):
         Row("Start against the trivial program's, ratio of the medians", start[0] / trivial[0],
             target=1.5, target_text="≤ 1.5", digits=2),
         Row("Bytes wine sends per typewriter character (cells)", run["typewriter_bytes"]),
-        Row("Bytes wine sends per marker move (cells)", run["marker_bytes"]),
+        Row("Bytes wine sends per marker move (cells; median / mean)", run["marker_bytes"]),
+        Row("Greeting's time against 160 ms per character under wine, drift %",
+            run["greeting_drift"], target=1, target_text="< 1", digits=2, absolute=True),
         Row("CPU ticks used in 5 s at the name prompt", run["wait_ticks"], target=0,
             target_text="0", digits=0),
         # The console of Windows 10 and later gets the delta writer's bytes

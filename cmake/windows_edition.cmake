@@ -4,11 +4,11 @@
 
 # The Win32 console device: VT through the delta writer, cells otherwise.
 add_layer(windows console vt windows)
-target_link_libraries(windows PUBLIC vt winmm)
+target_link_libraries(windows PUBLIC vt)
 
 add_executable(pundarvell ${CMAKE_SOURCE_DIR}/main_windows.cpp)
 target_include_directories(pundarvell PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(pundarvell PRIVATE driver windows shell32)
+target_link_libraries(pundarvell PRIVATE driver windows)
 
 file(GLOB tool_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/catalogue/*.cpp)
 add_executable(pundarvell-catalogue ${tool_sources})

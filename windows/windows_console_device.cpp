@@ -1,7 +1,5 @@
 #include "windows/windows_console_device.h"
 
-#include <mmsystem.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -26,6 +24,9 @@ static_assert(key_state::kRightAlt == RIGHT_ALT_PRESSED &&
 constexpr long long kBackToBackMs = 5;
 constexpr DWORD kRecordsPerRead = 64;
 constexpr int kCursorLinesPerCell = 8;
+constexpr LONGLONG kHundredNanosecondsPerMs = 10'000;
+// Not in every SDK's headers yet.
+constexpr DWORD kHighResolutionTimer = 0x00000002;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 
 // The control handler runs on a thread of its own: it only marks the break
 // and wakes whoever waits.
@@ -93,8 +94,8 @@ WindowsConsoleDevice::WindowsConsoleDevice()
     saved_ = *state;
     restored_ = false;
     break_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    timer_ = CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
     SetConsoleCtrlHandler(OnControl, TRUE);
-    timeBeginPeriod(1);  // waits keep to the millisecond, not the 15.6 ms tick
     // Ctrl-C reaches the handler, not the input; no line editing, no echo,
     // no mouse selection (which would stop the output), size changes as
     // events.
@@ -209,17 +210,30 @@ void WindowsConsoleDevice::Restore() {
     }
     saved_.Apply(input_, output_);
     SetConsoleCtrlHandler(OnControl, FALSE);
-    timeEndPeriod(1);
+    if (timer_ != nullptr) {
+        CloseHandle(timer_);
+    }
 }
 
+// A timed wait ends by the high-resolution timer where Windows has one
+// (10, version 1803, and later): a wait's own timeout keeps to the system's
+// 15.6 ms tick, which a typewriter step of 80 ms would feel.
 void WindowsConsoleDevice::Service(DWORD timeout_ms) {
-    const HANDLE handles[] = {break_event, input_};
-    const DWORD woken = WaitForMultipleObjects(2, handles, FALSE, timeout_ms);
+    const HANDLE handles[] = {break_event, input_, timer_};
+    LARGE_INTEGER due{};
+    due.QuadPart = -static_cast<LONGLONG>(timeout_ms) * kHundredNanosecondsPerMs;
+    const bool timed = timer_ != nullptr && timeout_ms != 0 && timeout_ms != INFINITE &&
+                       SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE);
+    const DWORD woken =
+        WaitForMultipleObjects(timed ? 3 : 2, handles, FALSE, timed ? INFINITE : timeout_ms);
     if (woken == WAIT_FAILED) {
         throw RuntimeFault{100, "read console"};
     }
     if (break_pressed.exchange(false)) {
         keys_.Push(Key{keys::kCtrlBreak, 0});
+    }
+    if (timed) {
+        CancelWaitableTimer(timer_);
     }
     if (woken == WAIT_OBJECT_0 + 1) {
         TakeEvents();

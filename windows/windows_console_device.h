@@ -67,6 +67,7 @@ private:
 
     HANDLE input_;
     HANDLE output_;
+    HANDLE timer_ = nullptr;  // high resolution; none on Windows before 10
     ConsoleState saved_;
     bool vt_ = false;
     ScreenWriter writer_;
