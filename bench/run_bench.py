@@ -118,7 +118,10 @@ def start_rows(start):
     rows = [
         Row(f"Start to the first frame (-s -h), ms, median / max of {len(program)}, "
             f"{name} harness", median_and_max(program), floor=floor,
-            target=1.5 * floor, target_text=f"≤ 1.5 × {floor:.2f}", digits=2),
+            target=1.5 * floor, target_text=f"≤ 1.5 × {floor:.2f}", digits=2,
+            reason=f"the program's own {median(program) - floor:.2f} ms (terminfo, the "
+                   "charset's locale, the files, the signals, the pages of its code) against "
+                   "a floor of " f"{floor:.2f} ms"),
         Row(f"Harness floor: start to /bin/echo's first byte, ms, {name} harness",
             median_and_max(echo), digits=2),
         Row("The program's own share of the start: its median less the floor, ms",
@@ -188,7 +191,7 @@ def rows(product, start, traced, interview, intro, scenes, results, web):
     return [
         interview_row(interview),
         figure_row("Bytes per typewriter character (two steps, one cell)", "typewriter_bytes",
-                   product, scenes, floor=15, target=16, target_text="≤ 16"),
+                   product, scenes, target=16, target_text="≤ 16"),
         figure_row("Largest typewriter step, bytes", "typewriter_step_max", product, scenes,
                    digits=0),
         speed_row(product, scenes),
