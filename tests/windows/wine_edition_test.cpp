@@ -7,8 +7,9 @@
 // What wine cannot show: its console keeps VT sequences as text in its
 // buffer, so the program writes cells there and the VT path is proved only
 // natively (the delta writer's tests); it does not pass a resized pane on to
-// the console, so the redraw after enlarging the window is not tried; and
-// its Beep sends the terminal a bell in place of a 100 Hz tone.
+// the console, so the enlargement comes from the probe setting the console's
+// size, not from the window; and its Beep sends the terminal a bell in place
+// of a 100 Hz tone.
 
 #include <gtest/gtest.h>
 
@@ -208,22 +209,27 @@ TEST_P(WineEnding, HandsTheConsoleBackAndLeavesTheLastScreen) {
 INSTANTIATE_TEST_SUITE_P(Endings, WineEnding, ::testing::ValuesIn(Endings()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WineEdition, SmallWindowShowsTheSizeNotice) {
+// The console is enlarged by the probe (wine does not pass the pane's new
+// size on): the whole screen comes back, and the keys typed behind the
+// notice are dropped.
+TEST_F(WineEdition, SmallWindowShowsTheSizeNoticeUntilEnlarged) {
     TempDir dir;
     dir.WriteFile("geek_in.dat", SampleCatalogue());
-    const WineProgramInPane pane(dir, WineOptions{.rows = 24});
+    const WineProgramInPane pane(dir, WineOptions{.rows = 24, .can_enlarge = true});
     const std::vector<std::string> lines = SizeNoticeLines(80, 24);
     ASSERT_FALSE(lines.empty());
     ASSERT_TRUE(pane.Session().WaitFor(cp866::ToUtf8(lines.back()))) << pane.Session().Capture();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(pane.Session().Row(static_cast<int>(i) + 1), cp866::ToUtf8(lines[i]));
     }
+    SendScript(pane.Session(), KeyScript().Type("x"));
+    ASSERT_TRUE(pane.Session().WaitFor(cp866::ToUtf8(lines.back())));
+    pane.Enlarge();
+    const OwnRun own = RunOwn(SampleCatalogue(), {}, {"-s", "-h"}, TodayHere());
+    ASSERT_EQ(WaitForOwnScreen(pane.Session(), own.screen), "") << "redrawn, the x dropped";
     SendScript(pane.Session(), KeyScript().CtrlC());
-    const std::optional<int> ended = pane.WaitForExit();
-    ASSERT_TRUE(ended.has_value()) << pane.Session().Capture();
-    EXPECT_EQ(*ended, 255);
-    EXPECT_EQ(pane.ConsoleAfter(), pane.ConsoleBefore());
-    EXPECT_EQ(pane.Session().Row(static_cast<int>(lines.size()) + 1), "rc=255");
+    ExpectEnding(pane, RunOwn(SampleCatalogue(), KeyScript().CtrlC(), {"-s", "-h"}, TodayHere()),
+                 255);
 }
 
 // A tick beyond what the list takes is refused with the tone: under wine,

@@ -42,6 +42,7 @@ WineProgramInPane::WineProgramInPane(const TempDir& dir, const WineOptions& opti
     dir.WriteFile("run.sh", "trap true INT\nwhile [ ! -e go ]; do sleep 0.01; done\n" +
                                 WineEnvironment() + "wine " +
                                 ShellQuoted((kBuild / "console-probe.exe").string()) +
+                                (options.can_enlarge ? " --enlarge-when enlarge" : "") +
                                 " report.txt pundarvell.exe " + options.arguments +
                                 "\nrc=$?\nprintf 'rc=%s' $rc\necho $rc > rc.new && mv rc.new rc\n"
                                 "exec sleep 600\n");
@@ -51,6 +52,11 @@ WineProgramInPane::WineProgramInPane(const TempDir& dir, const WineOptions& opti
         session_->RecordOutput((dir.Path() / "output").string());
     }
     dir.WriteFile("go", "");
+}
+
+void WineProgramInPane::Enlarge() const {
+    session_->Resize(80, 25);
+    dir_.WriteFile("enlarge", "");
 }
 
 std::optional<int> WineProgramInPane::WaitForExit(std::chrono::milliseconds timeout) const {

@@ -18,6 +18,7 @@ struct WineOptions {
     int columns = 80;
     int rows = 25;
     bool record_output = false;  // keep every byte the pane is sent
+    bool can_enlarge = false;    // the probe waits to set the console to 80x25
 };
 
 class WineProgramInPane {
@@ -37,6 +38,9 @@ public:
     // probe saw it before the program and after it.
     std::string ConsoleBefore() const { return ReportLine("before "); }
     std::string ConsoleAfter() const { return ReportLine("after "); }
+    // Enlarges the pane to 80x25 and has the probe set the console to the
+    // same (can_enlarge): wine does not pass the pane's new size on itself.
+    void Enlarge() const;
     // Everything written to the pane since the start (record_output).
     std::string Output() const { return dir_.ReadFile("output"); }
 

@@ -3,10 +3,13 @@
 // exit code, so that a test can tell whether the program handed the
 // console back as it found it:
 //
-//     console-probe REPORT.txt PROGRAM [ARGUMENT...]
+//     console-probe [--enlarge-when FILE] REPORT.txt PROGRAM [ARGUMENT...]
 //
 // It reads the console itself (CONIN$, CONOUT$), and it lets Ctrl-C and
-// Ctrl-Break pass by to the program, which decides what they do.
+// Ctrl-Break pass by to the program, which decides what they do. With
+// --enlarge-when, the console is set to 80x25 once FILE appears in the
+// current folder, as a user enlarging the window would: wine does not pass
+// a resized terminal on to its console, but it does report this change.
 
 #include <windows.h>
 
@@ -31,10 +34,11 @@ std::string State() {
     return state ? state->Describe() : "no console";
 }
 
-// The command line from the program's name on, as it was typed.
-std::wstring ProgramCommandLine() {
+// The command line from the program's name on, as it was typed, after the
+// probe's own words.
+std::wstring ProgramCommandLine(int probe_words) {
     const wchar_t* line = GetCommandLineW();
-    for (int words = 0; words < 2; ++words) {
+    for (int words = 0; words < probe_words; ++words) {
         const bool quoted = *line == L'"';
         line += quoted ? 1 : 0;
         while (*line != L'\0' && (quoted ? *line != L'"' : *line != L' ')) {
@@ -48,16 +52,32 @@ std::wstring ProgramCommandLine() {
     return line;
 }
 
+void Enlarge() {
+    const HANDLE output = OpenConsole(L"CONOUT$");
+    SetConsoleScreenBufferSize(output, COORD{80, 25});
+    SMALL_RECT window{0, 0, 79, 24};
+    SetConsoleWindowInfo(output, TRUE, &window);
+    CloseHandle(output);
+}
+
+bool Exists(const char* name) {
+    return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: console-probe REPORT.txt PROGRAM [ARGUMENT...]\n");
+    const bool enlarge = argc > 1 && std::string(argv[1]) == "--enlarge-when";
+    const int first = enlarge ? 3 : 1;  // the report's word
+    if (argc < first + 2) {
+        std::fprintf(
+            stderr,
+            "usage: console-probe [--enlarge-when FILE] REPORT.txt PROGRAM [ARGUMENT...]\n");
         return 2;
     }
     SetConsoleCtrlHandler(LetThrough, TRUE);
     const std::string before = State();
-    std::wstring command = ProgramCommandLine();
+    std::wstring command = ProgramCommandLine(first + 1);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -67,9 +87,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "console-probe: the program cannot be started\n");
         return 2;
     }
-    WaitForSingleObject(process.hProcess, INFINITE);
+    for (bool enlarged = !enlarge; WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT;) {
+        if (!enlarged && Exists(argv[2])) {
+            Enlarge();
+            enlarged = true;
+        }
+    }
     GetExitCodeProcess(process.hProcess, &exit_code);
-    FILE* report = std::fopen(argv[1], "w");
+    FILE* report = std::fopen(argv[first], "w");
     if (report == nullptr) {
         return 2;
     }
