@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "own_run.h"
 #include "program_in_pane.h"
@@ -191,30 +192,36 @@ TEST_F(HostileEnding, StopHandsBackAndContinueRedraws) {
 }
 
 // The terminal stops reading (flow control from its side) while the
-// program echoes a key: a SIGTERM must still end the run within a second,
-// with the settings put back.
-TEST_F(HostileEnding, SigtermEndsAStalledRunWithinASecond) {
-    const auto pane = Start();
-    const TmuxSession& session = pane->Session();
-    ASSERT_TRUE(pane->WaitForNamePrompt()) << session.Capture();
-    const std::string tty = session.Format("#{pane_tty}");
-    ASSERT_EQ(std::system(("stty ixon -F " + ShellQuoted(tty)).c_str()), 0);
-    session.SendKeys("C-s");
-    session.Type(std::string(100, 'x'));
-    std::this_thread::sleep_for(300ms);
-    const int pid = pane->Pid();
-    ASSERT_FALSE(Gone(pid));
-    const auto sent = std::chrono::steady_clock::now();
-    ASSERT_EQ(kill(pid, SIGTERM), 0);
-    const bool ended = WaitUntilGone(pid, 3s);
-    const auto took = std::chrono::steady_clock::now() - sent;
-    session.SendKeys("C-q");  // the shell's line and the exit code get through
-    ASSERT_TRUE(ended) << "still blocked in a write";
-    EXPECT_LT(took, 1s);
-    const std::optional<int> exit_code = pane->WaitForExit(10s);
-    ASSERT_TRUE(exit_code.has_value()) << session.Capture();
-    EXPECT_EQ(*exit_code, 128 + SIGTERM);
-    EXPECT_EQ(pane->SettingsAfter(), pane->SettingsBefore());
+// program echoes a key: a SIGTERM or a SIGINT must still end the run within
+// a second, with the settings put back.
+TEST_F(HostileEnding, EndingSignalEndsAStalledRunWithinASecond) {
+    for (const auto& [signal_number, code] : {std::pair{SIGTERM, 128 + SIGTERM}, {SIGINT, 255}}) {
+        SCOPED_TRACE(signal_number);
+        for (const char* stale : {"rc", "pid", "before", "after"}) {
+            std::filesystem::remove(dir_.Path() / stale);
+        }
+        const auto pane = Start();
+        const TmuxSession& session = pane->Session();
+        ASSERT_TRUE(pane->WaitForNamePrompt()) << session.Capture();
+        const std::string tty = session.Format("#{pane_tty}");
+        ASSERT_EQ(std::system(("stty ixon -F " + ShellQuoted(tty)).c_str()), 0);
+        session.SendKeys("C-s");
+        session.Type(std::string(100, 'x'));
+        std::this_thread::sleep_for(300ms);
+        const int pid = pane->Pid();
+        ASSERT_FALSE(Gone(pid));
+        const auto sent = std::chrono::steady_clock::now();
+        ASSERT_EQ(kill(pid, signal_number), 0);
+        const bool ended = WaitUntilGone(pid, 3s);
+        const auto took = std::chrono::steady_clock::now() - sent;
+        session.SendKeys("C-q");  // the shell's line and the exit code get through
+        ASSERT_TRUE(ended) << "still blocked in a write";
+        EXPECT_LT(took, 1s);
+        const std::optional<int> exit_code = pane->WaitForExit(10s);
+        ASSERT_TRUE(exit_code.has_value()) << session.Capture();
+        EXPECT_EQ(*exit_code, code);
+        EXPECT_EQ(pane->SettingsAfter(), pane->SettingsBefore());
+    }
 }
 
 }  // namespace
