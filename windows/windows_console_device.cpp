@@ -263,8 +263,8 @@ void WindowsConsoleDevice::TakeEvents() {
             event.bKeyDown != FALSE, event.wVirtualKeyCode, event.wVirtualScanCode,
             static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState});
         // Keys typed behind the size notice are dropped: nobody saw what
-        // they would answer.
-        if (!key || too_small_) {
+        // they would answer. Ctrl-C as a key still ends the run.
+        if (!key || (too_small_ && key->code != keys::kCtrlBreak)) {
             continue;
         }
         for (WORD repeat = std::max<WORD>(event.wRepeatCount, 1); repeat > 0; --repeat) {
