@@ -165,9 +165,7 @@ void KeyDecoder::Byte(std::uint8_t byte) {
             Utf8(byte);
             break;
         case State::kMouse:
-            if (--mouse_left_ == 0) {
-                state_ = State::kGround;
-            }
+            Mouse(byte);
             break;
     }
 }
@@ -231,6 +229,7 @@ void KeyDecoder::Csi(std::uint8_t byte) {
         // position follow as three raw bytes, whatever they are.
         state_ = State::kMouse;
         mouse_left_ = 3;
+        mouse_lead_ = false;
     } else if (byte >= 0x30 && byte <= 0x3F) {
         if (parameters_.size() <= kParameterLimit) {
             parameters_ += static_cast<char>(byte);
@@ -309,6 +308,29 @@ void KeyDecoder::Utf8(std::uint8_t byte) {
     const bool valid = code_point_ >= utf8_minimum_ && code_point_ <= 0x10FFFF &&
                        (code_point_ < 0xD800 || code_point_ > 0xDFFF);
     Character(valid ? cp866::FromCodePoint(code_point_) : -1);
+}
+
+// Each value is one raw byte, or in a UTF-8 terminal's extended mode
+// (1005) a value past 95 comes as two: a lead byte and its continuation.
+void KeyDecoder::Mouse(std::uint8_t byte) {
+    if (mouse_lead_) {
+        mouse_lead_ = false;
+        if ((byte & 0xC0) == 0x80) {
+            if (mouse_left_ == 0) {
+                state_ = State::kGround;
+            }
+            return;
+        }
+        if (mouse_left_ == 0) {
+            Abandon(byte);
+            return;
+        }
+    }
+    --mouse_left_;
+    mouse_lead_ = high_bytes_ == nullptr && byte >= 0xC2 && byte <= 0xDF;
+    if (mouse_left_ == 0 && !mouse_lead_) {
+        state_ = State::kGround;
+    }
 }
 
 void KeyDecoder::Character(int cp866_byte) {

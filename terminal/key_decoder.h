@@ -45,7 +45,7 @@ private:
         kString,         // ESC ] (OSC), ESC P (DCS) and the like, up to BEL or ST
         kStringEscape,   // ESC inside such a string
         kUtf8,           // inside a multi-byte character
-        kMouse,          // the three raw bytes of an X10 mouse report, ESC [ M
+        kMouse,          // the three values of an X10 mouse report, ESC [ M
     };
 
     void Byte(std::uint8_t byte);
@@ -54,6 +54,7 @@ private:
     void Csi(std::uint8_t byte);
     void Ss3(std::uint8_t byte);
     void Utf8(std::uint8_t byte);
+    void Mouse(std::uint8_t byte);
     void StartUtf8(std::uint8_t lead);
     void Character(int cp866_byte);
     void Extended(int scan);
@@ -74,6 +75,7 @@ private:
     char32_t code_point_ = 0;
     int utf8_left_ = 0;
     int mouse_left_ = 0;
+    bool mouse_lead_ = false;  // the last value's byte may lead a two-byte one
     char32_t utf8_minimum_ = 0;
     std::deque<Key> keys_;
 };

@@ -172,6 +172,17 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
         {"X10 mouse reports, press and release", {"\x1b[M !!\x1b[M#!!x"}, {Ch('x')}},
         {"an X10 report far right and down", {"\x1b[M\x20\xff\xe0", "\x1b[M\x23\x80~y"}, {Ch('y')}},
         {"an X10 report in pieces", {"\x1b[", "M ", "!", "!z"}, {Ch('z')}},
+        {"X10 values past 95 in UTF-8 (mode 1005)",
+         {"\x1b[M \xc2\x80\xc3\xbf"
+          "a",
+          "\x1b[M#!\xc2",
+          "\x80"
+          "b"},
+         {Ch('a'), Ch('b')}},
+        {"a raw X10 value that looks like a lead byte",
+         {"\x1b[M \xc2!c\x1b[M !\xc2"
+          "d"},
+         {Ch('c'), Ch('d')}},
         {"SGR mouse press and release", {"\x1b[<0;120;30M\x1b[<0;120;30m+"}, {Ch('+')}},
         {"unknown CSI finals", {"\x1b[5z\x1b[1;2|\x1b[q\x1b[Yj"}, {Ch('j')}},
         {"a terminal answer", {"\x1b[?62;22c\x1b[12;40R."}, {Ch('.')}},
