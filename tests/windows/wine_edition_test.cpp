@@ -115,6 +115,21 @@ TEST_F(WineEdition, TitleScreenShowsItsStripAndTitle) {
     EXPECT_EQ(pane.ConsoleAfter(), pane.ConsoleBefore());
 }
 
+// --help answers in the console's own UTF-16 (Cyrillic whatever its code
+// page), before anything is opened: the last result file stays.
+TEST_F(WineEdition, HelpAnswersInTheConsoleAndOpensNothing) {
+    TempDir dir;
+    dir.WriteFile("geek_in.dat", SampleCatalogue());
+    dir.WriteFile("geek.res", "kept");
+    const WineProgramInPane pane(dir, WineOptions{.arguments = "--help"});
+    const std::optional<int> ended = pane.WaitForExit();
+    ASSERT_TRUE(ended.has_value()) << pane.Session().Capture();
+    EXPECT_EQ(*ended, 0);
+    EXPECT_EQ(pane.Session().Row(1), "Использование: pundarvell [-s] [-h] [-fИМЯ]");
+    EXPECT_EQ(dir.ReadFile("geek.res"), "kept");
+    EXPECT_EQ(pane.ConsoleAfter(), pane.ConsoleBefore());
+}
+
 // The whole interview over the sample catalogue, held cell by cell against
 // the own run at every checkpoint; the result file is the own run's, byte
 // for byte.
