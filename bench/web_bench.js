@@ -12,35 +12,11 @@
 // key_ms           keydown to the canvas's drawing, per Down press in a list
 "use strict";
 
-const fs = require("fs");
-const http = require("http");
-const path = require("path");
-const zlib = require("zlib");
-const puppeteer = require("puppeteer-core");
+const { serve, launchChromium } = require("../tools/browser/page_host.js");
 
 const kLoads = 7;
 const kIdleMs = 5000;
 const kDownPresses = 20;
-
-function serve(folder, sent) {
-  const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript",
-    ".wasm": "application/wasm", ".css": "text/css" };
-  const server = http.createServer((request, response) => {
-    const name = path.basename(new URL(request.url, "http://localhost").pathname) || "index.html";
-    const file = path.join(folder, name);
-    if (!fs.existsSync(file)) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    const body = zlib.gzipSync(fs.readFileSync(file), { level: 9 });
-    sent[name] = (sent[name] || 0) + body.length;
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-      "Content-Encoding": "gzip", "Cache-Control": "no-store" });
-    response.end(body);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
 
 // Logs each drawing of the canvas and each key press with the page's clock.
 function recordDrawing() {
@@ -115,11 +91,7 @@ async function main() {
   const sent = {};
   const server = await serve(process.argv[2], sent);
   const url = `http://127.0.0.1:${server.address().port}/index.html?args=-s%20-h`;
-  const args = ["--headless=new", "--disable-gpu"];
-  if (process.getuid && process.getuid() === 0) {
-    args.push("--no-sandbox");  // Chromium's sandbox cannot start as root
-  }
-  const browser = await puppeteer.launch({ executablePath: process.env.PUNDARVELL_CHROMIUM || "/usr/bin/chromium", args });
+  const browser = await launchChromium();
   try {
     const first_frame_ms = await firstFrames(browser, url);
     const perLoad = (name) => (sent[name] || 0) / kLoads;

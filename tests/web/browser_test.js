@@ -11,11 +11,10 @@
 
 const childProcess = require("child_process");
 const fs = require("fs");
-const http = require("http");
 const os = require("os");
 const path = require("path");
 const zlib = require("zlib");
-const puppeteer = require("puppeteer-core");
+const { serve, launchChromium, press } = require("../../tools/browser/page_host.js");
 
 const env = (name) => {
   const value = process.env[name];
@@ -25,7 +24,6 @@ const env = (name) => {
   return value;
 };
 
-const kChromium = process.env.PUNDARVELL_CHROMIUM || "/usr/bin/chromium";
 const kWebBuild = env("PUNDARVELL_WEB_BUILD");
 const kTestData = env("PUNDARVELL_TEST_DATA");
 const kSampleCatalogue = env("PUNDARVELL_SAMPLE_DAT");
@@ -136,25 +134,6 @@ function decodePng(bytes) {
 
 // ---- the page
 
-function serve(folder) {
-  const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript",
-    ".wasm": "application/wasm", ".css": "text/css" };
-  const server = http.createServer((request, response) => {
-    const name = path.basename(new URL(request.url, "http://localhost").pathname) || "index.html";
-    const file = path.join(folder, name);
-    if (!fs.existsSync(file)) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => {
-    server.listen(0, "127.0.0.1", () => resolve(server));
-  });
-}
-
 // Pins the page's calendar (not its clock) to a day given as YYYY-MM-DD.
 function pinDate(day) {
   const RealDate = Date;
@@ -189,19 +168,6 @@ async function openPage(browser, server, args, prepare, day, viewport) {
   await page.goto(`http://127.0.0.1:${server.address().port}/index.html${query}`);
   await page.waitForFunction(() => typeof PundarvellPage !== "undefined" && PundarvellPage.running());
   return { page, cdp: await page.createCDPSession(), errors };
-}
-
-// One key as a keyboard gives it; characters outside the US layout as a
-// Russian keyboard sends them, which puppeteer's own typing cannot.
-async function press({ page, cdp }, key) {
-  if (key === " ") {
-    await page.keyboard.press("Space");
-  } else if (key.length > 1 || /^[\x21-\x7e]$/.test(key)) {
-    await page.keyboard.press(key);
-  } else {
-    await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", key, text: key });
-    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key });
-  }
 }
 
 // Types the keys one by one, each after the program has taken the one before.
@@ -475,14 +441,9 @@ async function main() {
   const name = process.argv[2];
   check(kCases[name], `usage: browser_test.js ${Object.keys(kCases).join("|")}`);
   const server = await serve(kWebBuild);
-  const args = ["--headless=new", "--disable-gpu", "--autoplay-policy=no-user-gesture-required",
+  const browser = await launchChromium(["--autoplay-policy=no-user-gesture-required",
     "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-    "--disable-backgrounding-occluded-windows"];
-  // Chromium's sandbox cannot start as root (as in CI).
-  if (process.getuid && process.getuid() === 0) {
-    args.push("--no-sandbox");
-  }
-  const browser = await puppeteer.launch({ executablePath: kChromium, args });
+    "--disable-backgrounding-occluded-windows"]);
   try {
     await kCases[name](browser, server);
     console.log(`${name}: passed`);

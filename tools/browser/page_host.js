@@ -1,0 +1,63 @@
+// A built web page served on 127.0.0.1 and opened in headless Chromium
+// (puppeteer-core): what the browser tests, the bench and the README's
+// picture of the page all need.
+"use strict";
+
+const fs = require("fs");
+const http = require("http");
+const path = require("path");
+const zlib = require("zlib");
+const puppeteer = require("puppeteer-core");
+
+const kTypes = { ".html": "text/html; charset=utf-8", ".js": "text/javascript",
+  ".wasm": "application/wasm", ".css": "text/css" };
+
+// Serves the files of `folder` by their names, "/" as index.html, on a free
+// port. With `sent`, every body goes out gzipped, as a web host would send
+// it, and its bytes are added up in sent[name].
+function serve(folder, sent) {
+  const server = http.createServer((request, response) => {
+    const name = path.basename(new URL(request.url, "http://localhost").pathname) || "index.html";
+    const file = path.join(folder, name);
+    if (!fs.existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    const headers = { "Content-Type": kTypes[path.extname(file)] || "application/octet-stream" };
+    let body = fs.readFileSync(file);
+    if (sent) {
+      body = zlib.gzipSync(body, { level: 9 });
+      sent[name] = (sent[name] || 0) + body.length;
+      Object.assign(headers, { "Content-Encoding": "gzip", "Cache-Control": "no-store" });
+    }
+    response.writeHead(200, headers);
+    response.end(body);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// Debian's Chromium, or the one PUNDARVELL_CHROMIUM names.
+function launchChromium(extraArgs = []) {
+  const args = ["--headless=new", "--disable-gpu", ...extraArgs];
+  // Chromium's sandbox cannot start as root (as in CI).
+  if (process.getuid && process.getuid() === 0) {
+    args.push("--no-sandbox");
+  }
+  return puppeteer.launch({ executablePath: process.env.PUNDARVELL_CHROMIUM || "/usr/bin/chromium", args });
+}
+
+// One key as a keyboard gives it; characters outside the US layout as a
+// Russian keyboard sends them, which puppeteer's own typing cannot.
+async function press({ page, cdp }, key) {
+  if (key === " ") {
+    await page.keyboard.press("Space");
+  } else if (key.length > 1 || /^[\x21-\x7e]$/.test(key)) {
+    await page.keyboard.press(key);
+  } else {
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", key, text: key });
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key });
+  }
+}
+
+module.exports = { serve, launchChromium, press };
