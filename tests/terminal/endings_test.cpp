@@ -39,27 +39,6 @@ std::optional<std::string> CatalogueBytes(Catalogue kind) {
     return std::nullopt;
 }
 
-std::string Joined(const std::vector<std::string>& words) {
-    std::string text;
-    for (const std::string& word : words) {
-        text += (text.empty() ? "" : " ") + word;
-    }
-    return text;
-}
-
-// The lowest row that shows a glyph or a background other than black.
-int LastUsedRow(const TextScreen& screen) {
-    for (int row = TextScreen::kRows; row >= 1; --row) {
-        for (int column = 1; column <= TextScreen::kColumns; ++column) {
-            const Cell& cell = screen.At(column, row);
-            if (cell.character != ' ' || cell.Background() != 0) {
-                return row;
-            }
-        }
-    }
-    return 0;
-}
-
 std::vector<Ending> Endings() {
     KeyScript normal_end = SampleRunKeys().keys;
     normal_end.Enter();
@@ -111,7 +90,7 @@ TEST_P(RunEnding, HandsTheTerminalBackAndLeavesTheLastScreen) {
     if (catalogue) {
         dir.WriteFile("geek_in.dat", *catalogue);
     }
-    const ProgramInPane pane(dir, PaneOptions{.arguments = Joined(words)});
+    const ProgramInPane pane(dir, PaneOptions{.arguments = CommandLineOf(words)});
     const TmuxSession& session = pane.Session();
     if (!ending.keys.Keys().empty() || ending.signal_number != 0) {
         ASSERT_TRUE(pane.WaitForNamePrompt()) << session.Capture();

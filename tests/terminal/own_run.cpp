@@ -38,3 +38,11 @@ std::string SampleCatalogue() {
     std::ifstream in(PUNDARVELL_SAMPLE_DAT, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+std::string CommandLineOf(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& word : words) {
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return line;
+}

@@ -23,6 +23,9 @@ struct OwnRun {
 OwnRun RunOwn(const std::optional<std::string>& catalogue, const KeyScript& keys,
               const std::vector<std::string>& words = {"-s", "-h"}, Date today = {});
 
+// The words as one line for the shell that starts the real binary.
+std::string CommandLineOf(const std::vector<std::string>& words);
+
 // The local date, as the terminal device tells it.
 Date TodayHere();
 

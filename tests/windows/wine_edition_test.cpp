@@ -32,26 +32,6 @@ namespace {
 
 constexpr int kLightRed = 12, kLightGreen = 10, kCyan = 3;
 
-std::string Joined(const std::vector<std::string>& words) {
-    std::string text;
-    for (const std::string& word : words) {
-        text += (text.empty() ? "" : " ") + word;
-    }
-    return text;
-}
-
-int LastUsedRow(const TextScreen& screen) {
-    for (int row = TextScreen::kRows; row >= 1; --row) {
-        for (int column = 1; column <= TextScreen::kColumns; ++column) {
-            const Cell& cell = screen.At(column, row);
-            if (cell.character != ' ' || cell.Background() != 0) {
-                return row;
-            }
-        }
-    }
-    return 0;
-}
-
 // wine parks a hidden cursor in the pane's corner, so the cursor's place is
 // compared only where it shows.
 std::string WaitForOwnScreen(const TmuxSession& session, const TextScreen& own) {
@@ -208,7 +188,7 @@ TEST_P(WineEnding, HandsTheConsoleBackAndLeavesTheLastScreen) {
     if (ending.catalogue) {
         dir.WriteFile("geek_in.dat", *ending.catalogue);
     }
-    const WineProgramInPane pane(dir, WineOptions{.arguments = Joined(words)});
+    const WineProgramInPane pane(dir, WineOptions{.arguments = CommandLineOf(words)});
     if (!ending.keys.Keys().empty()) {
         ASSERT_TRUE(pane.Session().WaitFor("Пpедставьтесь")) << pane.Session().Capture();
     }
