@@ -1,6 +1,7 @@
 #include "console/size_notice.h"
 
-#include <sstream>
+#include <algorithm>
+#include <string_view>
 
 #include "console/cp866.h"
 #include "console/text_screen.h"
@@ -29,18 +30,22 @@ std::vector<std::string> Paragraphs(int columns, int rows) {
     };
 }
 
-void Wrap(const std::string& paragraph, std::size_t width, std::vector<std::string>& lines) {
-    std::istringstream words(paragraph);
+// Words are split at single blanks by hand: a string stream would bring the
+// whole locale machinery into the statically linked editions.
+void Wrap(std::string_view paragraph, std::size_t width, std::vector<std::string>& lines) {
     std::string line;
-    for (std::string word; words >> word;) {
-        if (word.size() > width) {
+    for (std::size_t start = 0; start < paragraph.size();) {
+        const std::size_t end = std::min(paragraph.find(' ', start), paragraph.size());
+        const std::string_view word = paragraph.substr(start, end - start);
+        start = end + 1;
+        if (word.empty() || word.size() > width) {
             continue;
         }
         if (!line.empty() && line.size() + 1 + word.size() > width) {
             lines.push_back(line);
             line.clear();
         }
-        line += (line.empty() ? "" : " ") + word;
+        line.append(line.empty() ? "" : " ").append(word);
     }
     if (!line.empty()) {
         lines.push_back(line);
