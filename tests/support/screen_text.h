@@ -13,13 +13,21 @@ inline std::string RowUtf8(const TextScreen& screen, int row) {
     return cp866::ToUtf8(text);
 }
 
-// The whole screen as 25 numbered lines, to print when a case fails.
-inline std::string ScreenDump(const TextScreen& screen) {
+// The 25 rows as numbered lines, to print when a case fails; row_text(row)
+// gives a row's text.
+template <typename RowText>
+std::string NumberedRows(RowText row_text) {
     std::string dump = "\n";
     for (int row = 1; row <= TextScreen::kRows; ++row) {
-        dump += (row < 10 ? " " : "") + std::to_string(row) + "|" + RowUtf8(screen, row) + "\n";
+        dump.append(row < 10 ? " " : "").append(std::to_string(row)).append("|");
+        dump.append(row_text(row)).append("\n");
     }
     return dump;
+}
+
+// The whole screen as 25 numbered lines, to print when a case fails.
+inline std::string ScreenDump(const TextScreen& screen) {
+    return NumberedRows([&](int row) { return RowUtf8(screen, row); });
 }
 
 // The text of `length` cells from (column, row), as UTF-8.

@@ -133,11 +133,7 @@ std::string ShownScreen::RowUtf8(int row) const {
 }
 
 std::string ShownScreen::Dump() const {
-    std::string dump = "\n";
-    for (int row = 1; row <= TextScreen::kRows; ++row) {
-        dump += (row < 10 ? " " : "") + std::to_string(row) + "|" + RowUtf8(row) + "\n";
-    }
-    return dump;
+    return NumberedRows([this](int row) { return RowUtf8(row); });
 }
 
 namespace {
