@@ -22,6 +22,15 @@ struct CapabilityCase {
     bool lines;  // il and dl
 };
 
+void ExpectCapabilities(const TerminalCapabilities& got, const CapabilityCase& c) {
+    EXPECT_EQ(got.colours, c.colours);
+    EXPECT_EQ(got.erases_in_background, c.background_erase);
+    EXPECT_EQ(got.erase_line, c.erases);
+    EXPECT_EQ(got.erase_characters, c.ech);
+    EXPECT_EQ(got.cursor_forward, c.cuf);
+    EXPECT_EQ(got.insert_delete_lines, c.lines);
+}
+
 // TERM for the length of a test, then as it was.
 class TermVariable {
 public:
@@ -56,13 +65,7 @@ TEST(TerminalCapabilities, ComeFromTheTerminfoEntry) {
     for (const CapabilityCase& c : cases) {
         SCOPED_TRACE(c.term);
         const TermVariable term(c.term);
-        const TerminalCapabilities found = CapabilitiesFromTerminfo(STDOUT_FILENO);
-        EXPECT_EQ(found.colours, c.colours);
-        EXPECT_EQ(found.erases_in_background, c.background_erase);
-        EXPECT_EQ(found.erase_line, c.erases);
-        EXPECT_EQ(found.erase_characters, c.ech);
-        EXPECT_EQ(found.cursor_forward, c.cuf);
-        EXPECT_EQ(found.insert_delete_lines, c.lines);
+        ExpectCapabilities(CapabilitiesFromTerminfo(STDOUT_FILENO), c);
     }
 }
 
@@ -74,13 +77,7 @@ TEST(TerminalCapabilities, AreGuessedFromTheNameWithoutAnEntry) {
     };
     for (const CapabilityCase& c : cases) {
         SCOPED_TRACE(c.term);
-        const TerminalCapabilities guessed = GuessCapabilities(c.term);
-        EXPECT_EQ(guessed.colours, c.colours);
-        EXPECT_EQ(guessed.erases_in_background, c.background_erase);
-        EXPECT_EQ(guessed.erase_line, c.erases);
-        EXPECT_EQ(guessed.erase_characters, c.ech);
-        EXPECT_EQ(guessed.cursor_forward, c.cuf);
-        EXPECT_EQ(guessed.insert_delete_lines, c.lines);
+        ExpectCapabilities(GuessCapabilities(c.term), c);
     }
     // Without an entry the name decides: an unknown one has sixteen
     // colours but no erases.

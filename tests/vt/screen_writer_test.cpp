@@ -253,6 +253,21 @@ struct Terminal {
 };
 
 // What the writer sends for the second of two screens, and what it must.
+// On a terminal that shows what `before` drew, the show after `change`
+// sends `expected`, and a repeated show sends nothing.
+void ExpectDelta(const char* name, const TerminalCapabilities& capabilities,
+                 const std::function<void(TextScreen&)>& before,
+                 const std::function<void(TextScreen&)>& change, const std::string& expected) {
+    SCOPED_TRACE(name);
+    TextScreen screen;
+    before(screen);
+    Terminal terminal(capabilities);
+    terminal.Show(screen);
+    change(screen);
+    EXPECT_EQ(terminal.Show(screen), expected);
+    EXPECT_EQ(terminal.Show(screen), "") << "a repeated show sends nothing";
+}
+
 struct DeltaCase {
     const char* name;
     std::function<void(TextScreen&)> before;
@@ -325,14 +340,7 @@ TEST(ScreenWriter, SendsOnlyWhatChanged) {
          "\x1b[44m  "},
     };
     for (const DeltaCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        TextScreen screen;
-        c.before(screen);
-        Terminal terminal;
-        terminal.Show(screen);
-        c.change(screen);
-        EXPECT_EQ(terminal.Show(screen), c.expected);
-        EXPECT_EQ(terminal.Show(screen), "") << "a repeated show sends nothing";
+        ExpectDelta(c.name, {}, c.before, c.change, c.expected);
     }
 }
 
@@ -478,14 +486,7 @@ TEST(ScreenWriter, ErasesAndSkipsOnlyWithTheirCapabilities) {
         {"no CUF in terminfo", kNoCursorForward, CursorAt70, YAt75, "\x1b[75GY"},
     };
     for (const CapabilityCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        TextScreen screen;
-        c.before(screen);
-        Terminal terminal(c.capabilities);
-        terminal.Show(screen);
-        c.change(screen);
-        EXPECT_EQ(terminal.Show(screen), c.expected);
-        EXPECT_EQ(terminal.Show(screen), "") << "a repeated show sends nothing";
+        ExpectDelta(c.name, c.capabilities, c.before, c.change, c.expected);
     }
 }
 
