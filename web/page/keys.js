@@ -1,0 +1,179 @@
+// Keys into the program: the keyboard, pasted text, the on-screen keyboard
+// and the key bar; and the program's waits for a key or for a time.
+"use strict";
+
+const PageKeys = (() => {
+  const kRunAbandoned = -1;
+  // The answers of waitUntil: the time has come, a Ctrl-C came, the run is dropped.
+  const kWaitDone = 0;
+  const kWaitBroken = 1;
+  // The answers of pundarvell_key.
+  const kNoKey = 0;
+  const kKeyTyped = 1;
+  const kCtrlBreakTyped = 2;
+
+  const $ = (id) => document.getElementById(id);
+  const call = PageProgram.call;
+
+  let keyWaiter = null;
+  let waitWaiter = null;
+  let abandoned = false;
+
+  // Typed keys wait in the program's own 15-key buffer (as on the PC); the
+  // page only wakes the program when one comes. Pasted text is typed in
+  // character by character as the program takes them, so that the buffer's
+  // bound does not cut it.
+  const pasted = [];
+
+  function type(key, code, ctrl, alt) {
+    const typed = call("pundarvell_key", false, key, code, ctrl ? 1 : 0, alt ? 1 : 0);
+    if (typed === kKeyTyped || typed === kCtrlBreakTyped) {
+      if (keyWaiter) {
+        const wake = keyWaiter;
+        keyWaiter = null;
+        wake(0);
+      } else if (waitWaiter && typed === kCtrlBreakTyped) {
+        waitWaiter(kWaitBroken);
+      }
+    }
+    return typed !== kNoKey;
+  }
+
+  function feedPasted() {
+    while (pasted.length > 0 && call("pundarvell_key_room", false) > 0) {
+      type(pasted.shift(), "", false, false);
+    }
+  }
+
+  function typeText(text) {
+    pasted.push(...text);
+    feedPasted();
+  }
+
+  // The program's buffer is empty: it waits for the next key.
+  function awaitKey() {
+    if (abandoned) {
+      return kRunAbandoned;
+    }
+    feedPasted();
+    if (call("pundarvell_keys_waiting", false) > 0) {
+      return 0;
+    }
+    return new Promise((resolve) => { keyWaiter = resolve; });
+  }
+
+  function waitUntil(deadline) {
+    if (abandoned) {
+      return kRunAbandoned;
+    }
+    return new Promise((resolve) => {
+      let timer = null;
+      const finish = (outcome) => {
+        clearTimeout(timer);
+        waitWaiter = null;
+        resolve(outcome);
+      };
+      const arm = () => {
+        const left = deadline - performance.now();
+        if (left <= 0) {
+          finish(kWaitDone);
+        } else {
+          timer = setTimeout(arm, left);
+        }
+      };
+      waitWaiter = finish;
+      arm();
+    });
+  }
+
+  // The run in progress is dropped: its wait ends at once, and so does
+  // every wait it might still begin.
+  function abandon() {
+    abandoned = true;
+    if (keyWaiter) {
+      keyWaiter(kRunAbandoned);
+      keyWaiter = null;
+    }
+    if (waitWaiter) {
+      waitWaiter(kRunAbandoned);
+    }
+  }
+
+  // A fresh run: nothing typed ahead, nothing dropped.
+  function reset() {
+    abandoned = false;
+    pasted.length = 0;
+  }
+
+  function isFormField(target) {
+    return target !== $("typing") && target instanceof HTMLElement &&
+      target.matches("input, textarea, select, button, a");
+  }
+
+  function onKeyDown(event) {
+    PageTone.start();
+    if (isFormField(event.target) || !PageRuns.running()) {
+      return;
+    }
+    // Ctrl-V stays the browser's paste, which arrives as typed characters.
+    if ((event.ctrlKey || event.metaKey) && event.code === "KeyV") {
+      return;
+    }
+    // F5 still reloads the page.
+    if (type(event.key, event.code, event.ctrlKey, event.altKey) && event.key !== "F5") {
+      event.preventDefault();
+    }
+  }
+
+  function onPaste(event) {
+    if (isFormField(event.target) || !PageRuns.running()) {
+      return;
+    }
+    event.preventDefault();
+    typeText(event.clipboardData.getData("text"));
+  }
+
+  // The on-screen keyboard types into a hidden field; its text becomes keys.
+  function onTypingInput(event) {
+    typeText(event.target.value);
+    event.target.value = "";
+  }
+
+  function onKeyBar(event) {
+    const button = event.target.closest("button[data-key]");
+    if (!button) {
+      return;
+    }
+    PageTone.start();
+    type(button.dataset.key, "", false, false);
+  }
+
+  // A tap on the screen brings up the on-screen keyboard: the hidden field
+  // takes the focus once the tap's own focusing of the canvas is over.
+  let lastPointer = "mouse";
+
+  function onScreenPointer(event) {
+    PageTone.start();
+    lastPointer = event.pointerType;
+  }
+
+  function onScreenClick() {
+    (lastPointer === "touch" ? $("typing") : PageScreen.element()).focus();
+  }
+
+  function ready() {
+    const canvas = PageScreen.element();
+    document.addEventListener("keydown", onKeyDown);
+    document.addEventListener("paste", onPaste);
+    $("typing").addEventListener("input", onTypingInput);
+    $("keybar").addEventListener("click", onKeyBar);
+    canvas.addEventListener("pointerdown", onScreenPointer);
+    canvas.addEventListener("click", onScreenClick);
+  }
+
+  return {
+    awaitKey, waitUntil, abandon, reset, ready,
+    idle: () => keyWaiter !== null,
+    pending: () => call("pundarvell_keys_waiting", false) + pasted.length,
+  };
+})();
