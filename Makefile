@@ -8,6 +8,8 @@ WEB_BUILD  ?= build-web
 WEB_PORT   ?= 8000
 NODE_DIR      = $(TEST_BUILD)/node
 NODE_MODULES  = $(NODE_DIR)/node_modules
+# The version, read from the CMake project where it stands alone.
+VERSION      := $(shell sed -n 's/^project.pundarvell VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
 
 .PHONY: all build run test package format format-check clean fuzz bench screenshots windows web web-serve web-screenshot
 
@@ -82,10 +84,10 @@ web-screenshot: web $(NODE_MODULES)
 web-serve: web
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
 
-# The Debian package of the Release build, left in $(BUILD):
-# apt install ./$(BUILD)/pundarvell_5.1_amd64.deb
+# The Debian package of the Release build, left in $(BUILD).
 package: build
 	cd $(BUILD) && cpack -G DEB
+	@echo "apt install ./$(BUILD)/pundarvell_$(VERSION)_$$(dpkg --print-architecture).deb"
 
 SOURCES = $(shell git ls-files '*.cpp' '*.h')
 

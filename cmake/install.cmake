@@ -10,18 +10,19 @@ install(TARGETS pundarvell pundarvell-catalogue RUNTIME DESTINATION ${CMAKE_INST
 install(FILES ${CMAKE_BINARY_DIR}/geek_in.dat DESTINATION ${CMAKE_INSTALL_DATADIR}/pundarvell)
 
 # Manual pages go out compressed, as Debian ships them; gzip -n leaves out the
-# name and the time, so the same page always gives the same bytes.
+# name and the time, so the same page always gives the same bytes. Their
+# header takes the project's version; the filled-in page stays beside its
+# compressed copy for the tests to render.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(manual_pages pundarvell.1 pundarvell-catalogue.1)
 set(compressed_pages)
 foreach(page IN LISTS manual_pages)
-  set(source ${CMAKE_SOURCE_DIR}/man/${page})
   set(copy ${CMAKE_BINARY_DIR}/man/${page})
+  configure_file(${CMAKE_SOURCE_DIR}/man/${page}.in ${copy} @ONLY)
   add_custom_command(
     OUTPUT ${copy}.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
-    COMMAND ${GZIP_PROGRAM} -9nf ${copy}
-    DEPENDS ${source}
+    COMMAND ${GZIP_PROGRAM} -9nkf ${copy}
+    DEPENDS ${copy}
     COMMENT "Compressing the manual page ${page}")
   list(APPEND compressed_pages ${copy}.gz)
 endforeach()

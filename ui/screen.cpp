@@ -10,7 +10,7 @@ namespace {
 using namespace colour;
 
 constexpr std::string_view kBanner =
-    "Pundarvell ver 5.1 (c) команда Pundarvell, свободная программа"_cp866;
+    "Pundarvell ver " PUNDARVELL_VERSION " (c) команда Pundarvell, свободная программа"_cp866;
 constexpr std::string_view kEnterPrompt =
     "Hажмите 'Enter' для пpодолжения, 'ESC' для выхода..."_cp866;
 constexpr std::string_view kStatusTitle = " P u n d a r v e l l [encoder] ";

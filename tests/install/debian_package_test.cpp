@@ -43,7 +43,8 @@ protected:
         ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
         const CommandResult architecture = RunShellCommand("dpkg --print-architecture");
         ASSERT_EQ(architecture.exit_code, 0) << architecture.err;
-        package_ = dir_.Path() / ("pundarvell_5.1_" + Trimmed(architecture.out) + ".deb");
+        package_ = dir_.Path() / (std::string("pundarvell_") + PUNDARVELL_VERSION + "_" +
+                                  Trimmed(architecture.out) + ".deb");
         ASSERT_TRUE(fs::is_regular_file(package_)) << made.out;
     }
 
@@ -112,7 +113,8 @@ TEST_F(DebianPackage, CarriesTheLicenceInDebiansCopyrightFormat) {
 TEST_F(DebianPackage, NamesItselfAndThePackagesOfTheLibrariesItLinks) {
     const CommandResult fields = DpkgDeb("-f");
     ASSERT_EQ(fields.exit_code, 0) << fields.err;
-    for (const std::string field : {"Package: pundarvell\n", "Version: 5.1\n"}) {
+    for (const std::string& field : {std::string("Package: pundarvell\n"),
+                                     std::string("Version: ") + PUNDARVELL_VERSION + "\n"}) {
         EXPECT_NE(fields.out.find(field), std::string::npos) << field << fields.out;
     }
     const CommandResult linked =

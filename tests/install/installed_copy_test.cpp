@@ -63,13 +63,13 @@ TEST_F(InstalledCopy, PutsEveryFileUnderItsDirectory) {
     EXPECT_EQ(ReadAll(Installed("share/pundarvell/geek_in.dat")), ReadAll(PUNDARVELL_SAMPLE_DAT));
 }
 
-TEST_F(InstalledCopy, ManualPagesAreTheCurrentSourcesCompressed) {
+TEST_F(InstalledCopy, ManualPagesAreTheBuildsCopiesCompressed) {
     for (const std::string page : {"pundarvell.1", "pundarvell-catalogue.1"}) {
         SCOPED_TRACE(page);
         const CommandResult unpacked = RunShellCommand(
             "gzip -dc " + ShellQuoted(Installed("share/man/man1/" + page + ".gz").string()));
         ASSERT_EQ(unpacked.exit_code, 0) << unpacked.err;
-        EXPECT_EQ(unpacked.out, ReadAll(fs::path(PUNDARVELL_SOURCE_DIR) / "man" / page));
+        EXPECT_EQ(unpacked.out, ReadAll(fs::path(PUNDARVELL_BUILD_DIR) / "man" / page));
     }
 }
 

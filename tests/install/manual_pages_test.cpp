@@ -1,5 +1,7 @@
-// The manual pages as man renders them: no warning from groff, and the
-// catalogue tool's synopsis in step with the usage the tool prints.
+// The manual pages as man renders them (the build's copies, with the
+// project's version filled in): no warning from groff, the version in the
+// footer, and the catalogue tool's synopsis in step with the usage the tool
+// prints.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,7 @@
 namespace {
 
 std::string PagePath(const std::string& page) {
-    return std::string(PUNDARVELL_SOURCE_DIR) + "/man/" + page;
+    return std::string(PUNDARVELL_BUILD_DIR) + "/man/" + page;
 }
 
 bool GroffAvailable() {
@@ -55,6 +57,21 @@ TEST_P(ManualPage, RendersWithoutAWarning) {
     const CommandResult rendered = Render(GetParam(), "-z");
     EXPECT_EQ(rendered.exit_code, 0);
     EXPECT_EQ(rendered.err, "");
+}
+
+// man shows the header's source field at the foot of the page.
+TEST_P(ManualPage, FooterNamesTheProjectVersion) {
+    if (!GroffAvailable()) {
+        GTEST_SKIP() << "groff is not installed (package groff-base)";
+    }
+    const CommandResult rendered = Render(GetParam(), "-P-cbou");
+    ASSERT_EQ(rendered.exit_code, 0) << rendered.err;
+    const std::vector<std::string> lines = SqueezedLines(rendered.out);
+    const auto footer = std::find_if(lines.rbegin(), lines.rend(),
+                                     [](const std::string& line) { return !line.empty(); });
+    ASSERT_NE(footer, lines.rend());
+    EXPECT_TRUE(footer->starts_with(std::string("Pundarvell ") + PUNDARVELL_VERSION + " "))
+        << *footer;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ManualPage,
