@@ -1,14 +1,6 @@
 #include "terminal/plain_rows.h"
 
-#include "console/cp866.h"
-
-namespace {
-
-bool ShowsGlyph(const Cell& cell) {
-    return cp866::kGlyphs[cell.character] != U' ';
-}
-
-}  // namespace
+#include "console/used_cells.h"
 
 std::string PlainRows(const TextScreen& screen, const TerminalCharset& charset) {
     std::string out;

@@ -8,12 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <string>
 
 #include "console/endings.h"
-#include "console/key_codes.h"
-#include "console/size_notice.h"
 #include "terminal/plain_rows.h"
 #include "terminal/terminal_capabilities.h"
 
@@ -21,8 +20,11 @@ namespace {
 
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
-constexpr long long kNanosecondsPerMs = 1'000'000;
-constexpr long long kBackToBack = 5 * kNanosecondsPerMs;
+using std::chrono::nanoseconds;
+using namespace std::chrono_literals;
+
+// How late a wake-up by ppoll may come.
+constexpr auto kSlack = 5ms;
 
 termios TerminalSettings() {
     termios settings{};
@@ -47,7 +49,7 @@ termios RawSettings(termios settings) {
 
 // How long the last writes of a run that a signal ends may wait for a
 // terminal that has stopped reading.
-constexpr long long kStallGrace = 300 * kNanosecondsPerMs;
+constexpr auto kStallGrace = 300ms;
 
 // A descriptor of the terminal of its own, non-blocking; standard output
 // itself (blocking) where the terminal cannot be opened by name.
@@ -57,10 +59,11 @@ int OpenOwnOutput() {
     return fd >= 0 ? fd : kOut;
 }
 
-timespec TimeLeft(long long nanoseconds) {
-    const long long left = std::max(nanoseconds, 0LL);
-    return timespec{static_cast<time_t>(left / (1000 * kNanosecondsPerMs)),
-                    static_cast<long>(left % (1000 * kNanosecondsPerMs))};
+timespec TimeLeft(nanoseconds left) {
+    left = std::max(left, nanoseconds::zero());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+    return timespec{static_cast<time_t>(seconds.count()),
+                    static_cast<long>((left - seconds).count())};
 }
 
 bool InForeground() {
@@ -74,7 +77,8 @@ TerminalCapabilities Capabilities() {
 }  // namespace
 
 TerminalDevice::TerminalDevice()
-    : saved_(TerminalSettings()),
+    : WindowedDevice(kSlack),
+      saved_(TerminalSettings()),
       charset_(TerminalCharset::FromLocale()),
       writer_(charset_.glyphs, Capabilities()),
       decoder_(charset_.typed ? &*charset_.typed : nullptr),
@@ -96,68 +100,14 @@ TerminalDevice::~TerminalDevice() {
     }
 }
 
-// While another key is already waiting, the screen it will change is not
-// drawn: a burst of keys costs one update, drawn when the keys run out or
-// before anything that takes time or makes a sound.
-void TerminalDevice::Show(const TextScreen& screen) {
-    Service();
-    last_screen_ = screen;
-    has_screen_ = true;
-    if (!too_small_) {
-        draw_pending_ = true;
-        if (keys_.Empty()) {
-            DrawPending();
-        }
-    }
-}
-
-Key TerminalDevice::ReadKey() {
-    for (;;) {
-        Service();
-        if (!keys_.Empty()) {
-            return keys_.Pop();
-        }
-        DrawPending();
-        Await(std::nullopt);
-    }
-}
-
-void TerminalDevice::WaitMs(unsigned milliseconds) {
-    // A wait that follows the one before at once counts from that one's
-    // deadline, so that an animation takes the sum of its delays, not that
-    // plus every wake-up's lateness.
-    const Clock now = Now();
-    const Clock start = now - wait_deadline_ < kBackToBack ? wait_deadline_ : now;
-    const Clock deadline = start + static_cast<Clock>(milliseconds) * kNanosecondsPerMs;
-    wait_deadline_ = deadline;
-    DrawPending();
-    for (;;) {
-        Service();
-        if (keys_.Holds(keys::kCtrlBreak)) {
-            throw BreakRequested{};
-        }
-        if (Now() >= deadline) {
-            return;
-        }
-        Await(deadline);
-    }
-}
-
 void TerminalDevice::ToneOn(unsigned) {
     Bell();
 }
 
 void TerminalDevice::Bell() {
     Service();
-    DrawPending();
+    Flush();
     Send("\a");
-}
-
-Date TerminalDevice::Today() {
-    const time_t now = time(nullptr);
-    tm local{};
-    localtime_r(&now, &local);
-    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 void TerminalDevice::Restore() {
@@ -167,20 +117,22 @@ void TerminalDevice::Restore() {
     // The run is over: what is still sent may fail or stall, but nothing
     // throws any more.
     ending_thrown_ = true;
-    if (draw_pending_ && !too_small_) {
-        DrawPending();
-    }
+    Flush();
     HandBack();
-    if (too_small_ && has_screen_ && !terminal_gone_) {
-        WriteOut(PlainRows(last_screen_, charset_));
+    if (TooSmall() && HasScreen() && !terminal_gone_) {
+        WriteOut(PlainRows(LastScreen(), charset_));
     }
     signals_.reset();
 }
 
-TerminalDevice::Clock TerminalDevice::Now() {
+TerminalDevice::Time TerminalDevice::Now() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<Clock>(now.tv_sec) * 1000 * kNanosecondsPerMs + now.tv_nsec;
+    return std::chrono::seconds(now.tv_sec) + nanoseconds(now.tv_nsec);
+}
+
+void TerminalDevice::Poll() {
+    Service();
 }
 
 // Raw mode, set at once as in HandBack, and autowrap off with the next
@@ -259,13 +211,12 @@ void TerminalDevice::Service() {
     }
 }
 
-// Blocks until input, a signal or the deadline; a lone ESC's silence is a
-// deadline of its own. Takes in what the terminal sent.
-void TerminalDevice::Await(std::optional<Clock> deadline) {
+// A lone ESC's silence is a deadline of its own.
+void TerminalDevice::Block(std::optional<Time> deadline) {
     if (decoder_.Unfinished()) {
         deadline = std::min(deadline.value_or(SilenceEnd()), SilenceEnd());
     }
-    const timespec timeout = TimeLeft(deadline.value_or(0) - Now());
+    const timespec timeout = TimeLeft(deadline.value_or(Time{}) - Now());
     std::array<pollfd, 2> watched = {pollfd{kIn, POLLIN, 0}, pollfd{signals_->WakeFd(), POLLIN, 0}};
     if (ppoll(watched.data(), watched.size(), deadline ? &timeout : nullptr, nullptr) > 0 &&
         watched[0].revents != 0) {
@@ -282,9 +233,7 @@ void TerminalDevice::Await(std::optional<Clock> deadline) {
 void TerminalDevice::TakeKeys() {
     while (decoder_.HasKey()) {
         const Key key = decoder_.PopKey();
-        if (!typed_behind_notice_ || key.code == keys::kCtrlBreak) {
-            keys_.Push(key);
-        }
+        Typed(key, typed_behind_notice_);
     }
 }
 
@@ -292,8 +241,8 @@ bool TerminalDevice::AtBottom() const {
     return shown_rows_ >= terminal_rows_;
 }
 
-TerminalDevice::Clock TerminalDevice::SilenceEnd() const {
-    return last_input_ + static_cast<Clock>(KeyDecoder::kEscapeTimeoutMs) * kNanosecondsPerMs;
+TerminalDevice::Time TerminalDevice::SilenceEnd() const {
+    return last_input_ + std::chrono::milliseconds(KeyDecoder::kEscapeTimeoutMs);
 }
 
 void TerminalDevice::ReadInput() {
@@ -310,11 +259,9 @@ void TerminalDevice::ReadInput() {
     }
     decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
     last_input_ = Now();
-    typed_behind_notice_ = too_small_;
+    typed_behind_notice_ = TooSmall();
 }
 
-// A terminal smaller than the screen shows a notice until it is enlarged;
-// every change of size draws the whole screen anew.
 void TerminalDevice::CheckSize() {
     winsize size{};
     if (ioctl(kOut, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
@@ -323,16 +270,10 @@ void TerminalDevice::CheckSize() {
     }
     writer_.Invalidate();
     terminal_rows_ = size.ws_row;
-    too_small_ = size.ws_col < TextScreen::kColumns || size.ws_row < TextScreen::kRows;
-    if (too_small_) {
-        ShowNotice(size.ws_col, size.ws_row);
-    } else if (has_screen_) {
-        Draw(last_screen_);
-    }
+    Resized(size.ws_col, size.ws_row);
 }
 
-void TerminalDevice::ShowNotice(int columns, int rows) {
-    const std::vector<std::string> lines = SizeNoticeLines(columns, rows);
+void TerminalDevice::ShowNotice(const std::vector<std::string>& lines, int, int) {
     std::string notice = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
     for (std::size_t i = 0; i < lines.size(); ++i) {
         notice += i == 0 ? "" : "\r\n";
@@ -343,15 +284,8 @@ void TerminalDevice::ShowNotice(int columns, int rows) {
 }
 
 void TerminalDevice::Draw(const TextScreen& screen) {
-    draw_pending_ = false;
     Send(writer_.Render(screen));
     SetShownRows(writer_.LastUsedRow());
-}
-
-void TerminalDevice::DrawPending() {
-    if (draw_pending_) {
-        Draw(last_screen_);
-    }
 }
 
 // A failed write ends the run, as a hangup where the terminal is gone (EIO)
@@ -419,7 +353,7 @@ TerminalDevice::Sent TerminalDevice::WriteOut(std::string_view bytes) {
 TerminalDevice::Sent TerminalDevice::AwaitRoom() {
     for (;;) {
         signals_->Drain();
-        std::optional<Clock> deadline;
+        std::optional<Time> deadline;
         if (signals_->EndingSignal() != 0) {
             if (!give_up_at_) {
                 give_up_at_ = Now() + kStallGrace;
@@ -429,7 +363,7 @@ TerminalDevice::Sent TerminalDevice::AwaitRoom() {
             }
             deadline = give_up_at_;
         }
-        const timespec timeout = TimeLeft(deadline.value_or(0) - Now());
+        const timespec timeout = TimeLeft(deadline.value_or(Time{}) - Now());
         std::array<pollfd, 2> watched = {pollfd{out_, POLLOUT, 0},
                                          pollfd{signals_->WakeFd(), POLLIN, 0}};
         if (ppoll(watched.data(), watched.size(), deadline ? &timeout : nullptr, nullptr) > 0 &&

@@ -1,16 +1,12 @@
 #include "vt/screen_writer.h"
 
-#include "console/cp866.h"
+#include "console/used_cells.h"
 
 namespace {
 
 // A front cell whose look is unknown: the terminal erased it in its own
 // default colours. No TextScreen cell has this attribute bit.
 constexpr std::uint8_t kUnknownLook = 0x80;
-
-bool IsBlank(const Cell& cell) {
-    return cp866::kGlyphs[cell.character] == U' ';
-}
 
 std::string Sequence(int count, char final) {
     std::string out = "\x1b[";
@@ -81,16 +77,10 @@ std::string ScreenWriter::Render(const TextScreen& screen) {
 }
 
 int ScreenWriter::LastUsedRow() const {
-    for (int row = kRows; row >= 1; --row) {
-        for (int column = 1; column <= kColumns; ++column) {
-            const Cell& cell = Front(column, row);
-            if ((cell.attribute & kUnknownLook) == 0 &&
-                (!IsBlank(cell) || cell.Background() != 0)) {
-                return row;
-            }
-        }
-    }
-    return 0;
+    return LastRowWhere([&](int column, int row) {
+        const Cell& cell = Front(column, row);
+        return (cell.attribute & kUnknownLook) == 0 && ShowsAnything(cell);
+    });
 }
 
 // Where the terminal erases in the current background, one erase in black
@@ -198,7 +188,7 @@ std::uint64_t ScreenWriter::RowKey(CellAt cell_at) {
         if ((cell.attribute & kUnknownLook) != 0) {
             return 0;
         }
-        const unsigned look = IsBlank(cell)
+        const unsigned look = !ShowsGlyph(cell)
                                   ? 0x10000u | cell.Background()
                                   : static_cast<unsigned>(cell.character << 8 | cell.attribute);
         key = (key ^ look) * 1099511628211ULL;
@@ -277,7 +267,7 @@ int ScreenWriter::BlankDrawCost(int row, const TextScreen& screen) const {
     int cost = 0;
     for (int column = 1; column <= kColumns; ++column) {
         const Cell& wanted = screen.At(column, row);
-        if (!IsBlank(wanted) || wanted.Background() != 0) {
+        if (ShowsAnything(wanted)) {
             cost += static_cast<int>(glyphs_[wanted.character].size());
         }
     }
@@ -333,12 +323,12 @@ void ScreenWriter::DrawRow(std::string& out, int row, const TextScreen& screen, 
 // the column after the erased cells, or the given one when nothing was erased.
 int ScreenWriter::Erase(std::string& out, int column, int row, const TextScreen& screen) {
     const Cell& first = screen.At(column, row);
-    if (!IsBlank(first)) {
+    if (ShowsGlyph(first)) {
         return column;
     }
     const auto same_blank = [&](int at) {
         const Cell& cell = screen.At(at, row);
-        return IsBlank(cell) && cell.Background() == first.Background();
+        return !ShowsGlyph(cell) && cell.Background() == first.Background();
     };
     int end = column;
     while (end < kColumns && same_blank(end + 1)) {
@@ -378,7 +368,7 @@ int ScreenWriter::Erase(std::string& out, int column, int row, const TextScreen&
 
 bool ScreenWriter::GlyphAfter(int column, int row, const TextScreen& screen) {
     for (int at = column + 1; at <= kColumns; ++at) {
-        if (!IsBlank(screen.At(at, row))) {
+        if (ShowsGlyph(screen.At(at, row))) {
             return true;
         }
     }
@@ -403,7 +393,7 @@ void ScreenWriter::RestoreRow(int row, const RowState& state) {
 }
 
 void ScreenWriter::DrawCell(std::string& out, const Cell& cell, int column) {
-    AppendPenChange(out, pen_, IsBlank(cell) ? -1 : cell.Foreground(), cell.Background(),
+    AppendPenChange(out, pen_, ShowsGlyph(cell) ? cell.Foreground() : -1, cell.Background(),
                     capabilities_.colours);
     out += glyphs_[cell.character];
     Front(column, cursor_row_) = cell;
@@ -480,11 +470,11 @@ bool ScreenWriter::LooksSame(const Cell& shown, const Cell& wanted) const {
         return false;
     }
     return shown == wanted ||
-           (IsBlank(shown) && IsBlank(wanted) && shown.Background() == wanted.Background());
+           (!ShowsGlyph(shown) && !ShowsGlyph(wanted) && shown.Background() == wanted.Background());
 }
 
 // Whether writing the cell with the current rendition shows it as it is.
 bool ScreenWriter::PenDraws(const Cell& cell) const {
     return pen_.background == cell.Background() &&
-           (IsBlank(cell) || pen_.foreground == cell.Foreground());
+           (!ShowsGlyph(cell) || pen_.foreground == cell.Foreground());
 }

@@ -2,10 +2,8 @@
 
 #include <emscripten.h>
 
-#include <ctime>
+#include <chrono>
 
-#include "console/endings.h"
-#include "console/key_codes.h"
 #include "render/vga_palette.h"
 #include "web/screen_mirror.h"
 
@@ -45,17 +43,19 @@ namespace {
 // The page's answer to PageAwaitKey and PageWaitUntil when it dropped the run.
 constexpr int kAbandoned = -1;
 
-// A wait that follows the one before at once counts from that one's
-// deadline, so that an animation takes the sum of its delays, not that plus
-// every timer's lateness. Browser timers are late by more than the
-// terminal's: chained ones are held to at least 4 ms, and a busy page's
-// run later still.
-constexpr double kBackToBackMs = 25;
+// Browser timers are late by more than the terminal's: chained ones are
+// held to at least 4 ms, and a busy page's run later still.
+constexpr std::chrono::milliseconds kSlack{25};
+
+using PageMs = std::chrono::duration<double, std::milli>;
 
 }  // namespace
 
 WebDevice::WebDevice(const PsfFont& font)
-    : font_(font), image_(BlankScreenImage(font)), rgba_(image_.pixels.size() * 4, 0xFF) {}
+    : RunLoopDevice(kSlack),
+      font_(font),
+      image_(BlankScreenImage(font)),
+      rgba_(image_.pixels.size() * 4, 0xFF) {}
 
 void WebDevice::Paint(const TextScreen& screen, int row, int first_column, int last_column) {
     for (int column = first_column; column <= last_column; ++column) {
@@ -108,25 +108,14 @@ void WebDevice::Show(const TextScreen& screen) {
     canvas_known_ = true;
 }
 
-Key WebDevice::ReadKey() {
-    while (keys_.Empty()) {
-        if (PageAwaitKey() == kAbandoned) {
-            throw RunAbandoned{};
-        }
-    }
-    return keys_.Pop();
+WebDevice::Time WebDevice::Now() {
+    return std::chrono::duration_cast<Time>(PageMs(PageNow()));
 }
 
-void WebDevice::WaitMs(unsigned milliseconds) {
-    const double now = PageNow();
-    const double start = now - wait_deadline_ms_ < kBackToBackMs ? wait_deadline_ms_ : now;
-    wait_deadline_ms_ = start + milliseconds;
-    // The page ends the wait early when a Ctrl-C is typed.
-    if (!keys_.Holds(keys::kCtrlBreak) && PageWaitUntil(wait_deadline_ms_) == kAbandoned) {
+void WebDevice::Block(std::optional<Time> deadline) {
+    const int outcome = deadline ? PageWaitUntil(PageMs(*deadline).count()) : PageAwaitKey();
+    if (outcome == kAbandoned) {
         throw RunAbandoned{};
-    }
-    if (keys_.Holds(keys::kCtrlBreak)) {
-        throw BreakRequested{};
     }
 }
 
@@ -140,11 +129,4 @@ void WebDevice::ToneOff() {
 
 void WebDevice::Bell() {
     PageBell();
-}
-
-Date WebDevice::Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }

@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/device.h"
-#include "console/key_buffer.h"
+#include "console/run_loop_device.h"
 #include "console/text_screen.h"
 #include "render/psf_font.h"
 #include "render/screen_image.h"
@@ -17,32 +16,36 @@
 // the run is dropped, unwinding like every other ending.
 struct RunAbandoned {};
 
-class WebDevice final : public Device {
+class WebDevice final : public RunLoopDevice {
 public:
     explicit WebDevice(const PsfFont& font);
 
-    // Only the cells that differ from what the canvas shows are painted.
+    // Painted at once: only the cells that differ from what the canvas
+    // shows.
     void Show(const TextScreen& screen) override;
-    Key ReadKey() override;
-    // A Ctrl-C typed during the wait ends it at once with BreakRequested.
-    void WaitMs(unsigned milliseconds) override;
     void ToneOn(unsigned hertz) override;
     void ToneOff() override;
     void Bell() override;
-    Date Today() override;
 
     // A key the page's keyboard gave, kept in the PC's 15-key buffer.
-    void Type(Key key) { keys_.Push(key); }
-    std::size_t KeysWaiting() const { return keys_.Size(); }
+    void Type(Key key) { Keys().Push(key); }
+    std::size_t KeysWaiting() const { return Keys().Size(); }
 
     // A new run starts: no keys typed ahead, and the next Show paints the
     // whole screen.
     void Restart() {
-        keys_ = KeyBuffer();
+        Keys() = KeyBuffer();
         canvas_known_ = false;
     }
 
 private:
+    // The page's clock, performance.now().
+    Time Now() override;
+    // The page types its keys in while the program is suspended.
+    void Poll() override {}
+    // Suspends the program until the page has a key for it, or until the
+    // deadline or a Ctrl-C; throws RunAbandoned when the page dropped the run.
+    void Block(std::optional<Time> deadline) override;
     void Paint(const TextScreen& screen, int row, int first_column, int last_column);
     void PlaceCursor(const TextScreen& screen) const;
 
@@ -52,5 +55,4 @@ private:
     std::vector<std::uint8_t> rgba_;
     TextScreen shown_;
     bool canvas_known_ = false;
-    double wait_deadline_ms_ = 0;
 };

@@ -6,10 +6,11 @@
 #include <span>
 #include <utility>
 
-#include "console/cp866.h"
+#include "console/cursor_lines.h"
 #include "console/endings.h"
 #include "console/key_codes.h"
 #include "console/size_notice.h"
+#include "console/used_cells.h"
 #include "vt/glyph_bytes.h"
 #include "windows/key_mapping.h"
 #include "windows/wide_text.h"
@@ -21,9 +22,11 @@ static_assert(key_state::kRightAlt == RIGHT_ALT_PRESSED &&
               key_state::kRightCtrl == RIGHT_CTRL_PRESSED &&
               key_state::kLeftCtrl == LEFT_CTRL_PRESSED && key_state::kShift == SHIFT_PRESSED);
 
-constexpr long long kBackToBackMs = 5;
+using namespace std::chrono_literals;
+
+// How late a wake-up by the waitable timer may come.
+constexpr auto kSlack = 5ms;
 constexpr DWORD kRecordsPerRead = 64;
-constexpr int kCursorLinesPerCell = 8;
 constexpr LONGLONG kHundredNanosecondsPerMs = 10'000;
 // Not in every SDK's headers yet.
 constexpr DWORD kHighResolutionTimer = 0x00000002;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -50,40 +53,17 @@ bool UnderWine() {
     return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
-long long NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// A DOS cursor of scan lines start to end within a cell of eight, as the
-// console's percentage of the cell; a start below the end fills the cell.
+// The console's cursor height is a percentage of the cell.
 CONSOLE_CURSOR_INFO CursorInfo(const CursorShape& shape) {
-    const int lines = shape.start_line <= shape.end_line && shape.start_line < kCursorLinesPerCell
-                          ? std::min(shape.end_line, kCursorLinesPerCell - 1) - shape.start_line + 1
-                          : kCursorLinesPerCell;
-    return CONSOLE_CURSOR_INFO{
-        static_cast<DWORD>(std::clamp(lines * 100 / kCursorLinesPerCell, 1, 100)), !shape.hidden};
-}
-
-// The lowest row that shows anything (a glyph or a background); 0 when
-// the screen is blank.
-int LastUsedRow(const TextScreen& screen) {
-    for (int row = TextScreen::kRows; row >= 1; --row) {
-        for (int column = 1; column <= TextScreen::kColumns; ++column) {
-            const Cell& cell = screen.At(column, row);
-            if (cp866::kGlyphs[cell.character] != U' ' || cell.Background() != 0) {
-                return row;
-            }
-        }
-    }
-    return 0;
+    const int percent = CursorLitLines(shape) * 100 / kCursorCellLines;
+    return CONSOLE_CURSOR_INFO{static_cast<DWORD>(std::clamp(percent, 1, 100)), !shape.hidden};
 }
 
 }  // namespace
 
 WindowsConsoleDevice::WindowsConsoleDevice()
-    : input_(GetStdHandle(STD_INPUT_HANDLE)),
+    : WindowedDevice(kSlack),
+      input_(GetStdHandle(STD_INPUT_HANDLE)),
       output_(GetStdHandle(STD_OUTPUT_HANDLE)),
       writer_(Utf8Glyphs(), TerminalCapabilities{16, true}),
       cells_(output_) {
@@ -112,58 +92,32 @@ WindowsConsoleDevice::WindowsConsoleDevice()
     CheckSize();
 }
 
-// While another key is already waiting, the screen it will change is not
-// drawn: a burst of keys costs one update, drawn when the keys run out or
-// before anything that takes time or makes a sound.
-void WindowsConsoleDevice::Show(const TextScreen& screen) {
-    last_screen_ = screen;
-    has_screen_ = true;
+WindowsConsoleDevice::Time WindowsConsoleDevice::Now() {
+    return std::chrono::steady_clock::now().time_since_epoch();
+}
+
+void WindowsConsoleDevice::Poll() {
+    Service(0);
     CheckSize();
-    if (!too_small_) {
-        draw_pending_ = true;
-        if (keys_.Empty()) {
-            DrawPending();
-        }
-    }
 }
 
-Key WindowsConsoleDevice::ReadKey() {
-    for (;;) {
-        Service(0);
-        if (!keys_.Empty()) {
-            return keys_.Pop();
-        }
-        DrawPending();
+void WindowsConsoleDevice::Block(std::optional<Time> deadline) {
+    if (!deadline) {
         Service(INFINITE);
+        return;
     }
-}
-
-void WindowsConsoleDevice::WaitMs(unsigned milliseconds) {
-    // A wait that follows the one before at once counts from that one's
-    // deadline, so that an animation takes the sum of its delays.
-    const long long now = NowMs();
-    const long long start = now - wait_deadline_ < kBackToBackMs ? wait_deadline_ : now;
-    const long long deadline = start + milliseconds;
-    wait_deadline_ = deadline;
-    DrawPending();
-    for (;;) {
-        Service(0);
-        if (keys_.Holds(keys::kCtrlBreak)) {
-            throw BreakRequested{};
-        }
-        const long long left = deadline - NowMs();
-        if (left <= 0) {
-            return;
-        }
-        if (tone_hertz_ != 0) {
-            const unsigned hertz = std::exchange(tone_hertz_, 0u);
-            if (!Beep(hertz, static_cast<DWORD>(left))) {
-                Bell();
-            }
-            continue;
-        }
-        Service(static_cast<DWORD>(left));
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Now());
+    if (left.count() <= 0) {
+        return;
     }
+    if (tone_hertz_ != 0) {
+        const unsigned hertz = std::exchange(tone_hertz_, 0u);
+        if (!Beep(hertz, static_cast<DWORD>(left.count()))) {
+            Bell();
+        }
+        return;
+    }
+    Service(static_cast<DWORD>(left.count()));
 }
 
 void WindowsConsoleDevice::ToneOn(unsigned hertz) {
@@ -171,14 +125,8 @@ void WindowsConsoleDevice::ToneOn(unsigned hertz) {
 }
 
 void WindowsConsoleDevice::Bell() {
-    DrawPending();
+    Flush();
     WriteText(u"\a");
-}
-
-Date WindowsConsoleDevice::Today() {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    return Date{now.wYear, now.wMonth, now.wDay};
 }
 
 void WindowsConsoleDevice::Restore() {
@@ -186,7 +134,7 @@ void WindowsConsoleDevice::Restore() {
         return;
     }
     restored_ = true;
-    DrawPending();
+    Flush();
     if (vt_) {
         WriteText(u"\x1b[0m\x1b[?25h");
     }
@@ -194,9 +142,9 @@ void WindowsConsoleDevice::Restore() {
     // that screen reaches the window's bottom row, the prompt takes that row
     // (the status strip) rather than scrolling the top row out of sight.
     const int last_row =
-        too_small_ ? static_cast<int>(SizeNoticeLines(window_columns_, window_rows_).size())
-                   : LastUsedRow(last_screen_);
-    if (has_screen_) {
+        TooSmall() ? static_cast<int>(SizeNoticeLines(window_columns_, window_rows_).size())
+                   : LastUsedRow(LastScreen());
+    if (HasScreen()) {
         const COORD origin = WindowOrigin();
         const int prompt_row = std::min(last_row + 1, window_rows_);
         const COORD at{origin.X, static_cast<SHORT>(origin.Y + prompt_row - 1)};
@@ -230,7 +178,7 @@ void WindowsConsoleDevice::Service(DWORD timeout_ms) {
         throw RuntimeFault{100, "read console"};
     }
     if (break_pressed.exchange(false)) {
-        keys_.Push(Key{keys::kCtrlBreak, 0});
+        Keys().Push(Key{keys::kCtrlBreak, 0});
     }
     if (timed) {
         CancelWaitableTimer(timer_);
@@ -262,13 +210,11 @@ void WindowsConsoleDevice::TakeEvents() {
         const auto key = MapKeyEvent(ConsoleKeyEvent{
             event.bKeyDown != FALSE, event.wVirtualKeyCode, event.wVirtualScanCode,
             static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState});
-        // Keys typed behind the size notice are dropped: nobody saw what
-        // they would answer. Ctrl-C as a key still ends the run.
-        if (!key || (too_small_ && key->code != keys::kCtrlBreak)) {
+        if (!key) {
             continue;
         }
         for (WORD repeat = std::max<WORD>(event.wRepeatCount, 1); repeat > 0; --repeat) {
-            keys_.Push(*key);
+            Typed(*key, TooSmall());
         }
     }
     if (resized) {
@@ -276,8 +222,6 @@ void WindowsConsoleDevice::TakeEvents() {
     }
 }
 
-// A window smaller than the screen shows a notice until it is enlarged;
-// every change of size draws the whole screen anew.
 void WindowsConsoleDevice::CheckSize() {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!GetConsoleScreenBufferInfo(output_, &info)) {
@@ -293,16 +237,11 @@ void WindowsConsoleDevice::CheckSize() {
     window_rows_ = rows;
     writer_.Invalidate();
     cells_.Invalidate();
-    too_small_ = columns < TextScreen::kColumns || rows < TextScreen::kRows;
-    if (too_small_) {
-        ShowNotice(columns, rows);
-    } else if (has_screen_) {
-        Draw(last_screen_);
-    }
+    Resized(columns, rows);
 }
 
-void WindowsConsoleDevice::ShowNotice(int columns, int rows) {
-    const std::vector<std::string> lines = SizeNoticeLines(columns, rows);
+void WindowsConsoleDevice::ShowNotice(const std::vector<std::string>& lines, int columns,
+                                      int rows) {
     const COORD origin = WindowOrigin();
     SetConsoleTextAttribute(output_, saved_.attribute);
     for (SHORT row = 0; row < rows; ++row) {
@@ -325,18 +264,11 @@ void WindowsConsoleDevice::ShowNotice(int columns, int rows) {
 }
 
 void WindowsConsoleDevice::Draw(const TextScreen& screen) {
-    draw_pending_ = false;
     ApplyCursorShape(screen.Shape());
     if (vt_) {
         WriteText(WideFromUtf8(writer_.Render(screen)));
     } else {
         cells_.Draw(screen, WindowOrigin());
-    }
-}
-
-void WindowsConsoleDevice::DrawPending() {
-    if (draw_pending_) {
-        Draw(last_screen_);
     }
 }
 

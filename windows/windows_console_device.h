@@ -14,9 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/device.h"
-#include "console/key_buffer.h"
 #include "console/text_screen.h"
+#include "console/windowed_device.h"
 #include "vt/screen_writer.h"
 #include "windows/cell_writer.h"
 #include "windows/console_state.h"
@@ -27,7 +26,7 @@ struct NotAConsole : std::runtime_error {
     NotAConsole() : std::runtime_error("standard input and output must be a console") {}
 };
 
-class WindowsConsoleDevice final : public Device {
+class WindowsConsoleDevice final : public WindowedDevice {
 public:
     // Takes the console of standard input and output; throws NotAConsole
     // before changing anything.
@@ -36,31 +35,32 @@ public:
     WindowsConsoleDevice& operator=(const WindowsConsoleDevice&) = delete;
     ~WindowsConsoleDevice() override { Restore(); }
 
-    void Show(const TextScreen& screen) override;
-    // Ctrl-C and Ctrl-Break come back as the key 3; the Console makes it a
-    // break.
-    Key ReadKey() override;
-    // Keys typed meanwhile are kept, except that a break throws at once.
-    void WaitMs(unsigned milliseconds) override;
-    // The tone sounds through Beep during the waits until ToneOff (Beep is
+    // Ctrl-C and Ctrl-Break come as the key 3, which the Console makes a
+    // break. The tone sounds through Beep during the waits until ToneOff (Beep is
     // how Windows plays a tone for a time); where Beep fails, the bell.
     void ToneOn(unsigned hertz) override;
     void ToneOff() override { tone_hertz_ = 0; }
     void Bell() override;
-    Date Today() override;
 
     // Hands the console back: modes, cursor and attribute as found, the
     // cursor on the line below the last screen. Idempotent.
     void Restore();
 
 private:
+    // The steady clock.
+    Time Now() override;
+    // The break, the input's events and the window's size.
+    void Poll() override;
+    // Until a break, an input event or the deadline; a tone asked for
+    // sounds through the wait instead.
+    void Block(std::optional<Time> deadline) override;
+    void Draw(const TextScreen& screen) override;
+    void ShowNotice(const std::vector<std::string>& lines, int columns, int rows) override;
+
     // Reads what the console has for us, waiting at most `timeout_ms` for it.
     void Service(DWORD timeout_ms);
     void TakeEvents();
     void CheckSize();
-    void ShowNotice(int columns, int rows);
-    void Draw(const TextScreen& screen);
-    void DrawPending();
     void ApplyCursorShape(const CursorShape& shape);
     void WriteText(std::u16string_view text);
     COORD WindowOrigin() const;
@@ -72,16 +72,10 @@ private:
     bool vt_ = false;
     ScreenWriter writer_;
     CellWriter cells_;
-    KeyBuffer keys_;
-    TextScreen last_screen_;
-    bool has_screen_ = false;
-    bool draw_pending_ = false;
-    bool too_small_ = false;
     bool size_known_ = false;
     int window_columns_ = TextScreen::kColumns;
     int window_rows_ = TextScreen::kRows;
     std::optional<CursorShape> cursor_shape_;
     unsigned tone_hertz_ = 0;
-    long long wait_deadline_ = 0;  // ms of the steady clock
     bool restored_ = true;
 };

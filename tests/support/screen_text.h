@@ -35,17 +35,3 @@ inline std::string CellsUtf8(const TextScreen& screen, int column, int row, int 
     return cp866::ToUtf8(screen.RowText(row).substr(static_cast<std::size_t>(column - 1),
                                                     static_cast<std::size_t>(length)));
 }
-
-// The lowest row that shows a glyph or a background other than black; 0
-// for a blank screen.
-inline int LastUsedRow(const TextScreen& screen) {
-    for (int row = TextScreen::kRows; row >= 1; --row) {
-        for (int column = 1; column <= TextScreen::kColumns; ++column) {
-            const Cell& cell = screen.At(column, row);
-            if (cell.character != ' ' || cell.Background() != 0) {
-                return row;
-            }
-        }
-    }
-    return 0;
-}

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/used_cells.h"
 #include "own_run.h"
 #include "paced_keys.h"
 #include "program_in_pane.h"
@@ -77,7 +78,7 @@ TEST_P(RunEnding, HandsTheTerminalBackAndLeavesTheLastScreen) {
     std::vector<std::string> words = {"-s", "-h"};
     words.insert(words.end(), ending.words.begin(), ending.words.end());
     const std::optional<std::string> catalogue = CatalogueBytes(ending.catalogue);
-    const Date today = TodayHere();
+    const Date today = LocalDate();
     // A SIGINT from outside ends the run as Ctrl-C does.
     const KeyScript own_keys =
         ending.signal_number == SIGINT ? KeyScript(ending.keys).CtrlC() : ending.keys;

@@ -104,7 +104,7 @@ TEST_P(ResultAndCatalogueFiles, EndAsTheyShould) {
         ASSERT_TRUE(pane.WaitForNamePrompt()) << pane.Session().Capture();
         const KeyScript keys = KeyScript(SampleRunKeys().keys).Enter();
         ASSERT_EQ(SendPaced(pane.Session(), keys, 0, keys.Keys().size(), catalogue,
-                            {"-s", "-h", c.result_option}, TodayHere()),
+                            {"-s", "-h", c.result_option}, LocalDate()),
                   "");
     } else if (c.exit_code != 0) {
         // An empty name and the pause: the header is the first write.

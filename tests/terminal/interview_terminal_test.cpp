@@ -39,7 +39,7 @@ TEST_P(SampleRunInTerminal, ShowsTheProgramsOwnScreenAtEveryCheckpoint) {
     }
     const std::string catalogue = SampleCatalogue();
     const SampleRun run = SampleRunKeys();
-    const Date today = TodayHere();
+    const Date today = LocalDate();
     TempDir dir;
     dir.WriteFile("geek_in.dat", catalogue);
     const ProgramInPane pane(dir, PaneOptions{.term = GetParam()});

@@ -1,7 +1,5 @@
 #include "own_run.h"
 
-#include <time.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -25,13 +23,6 @@ OwnRun RunOwn(const std::optional<std::string>& catalogue, const KeyScript& keys
     run.bells = device.Bells() + static_cast<int>(device.Tones().size());
     run.result = dir.ReadFile("geek.res");
     return run;
-}
-
-Date TodayHere() {
-    const time_t now = time(nullptr);
-    tm local{};
-    localtime_r(&now, &local);
-    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 std::string SampleCatalogue() {

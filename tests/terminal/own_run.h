@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/device.h"
+#include "console/local_date.h"
 #include "console/scripted_device.h"
 #include "console/text_screen.h"
 
@@ -25,9 +26,6 @@ OwnRun RunOwn(const std::optional<std::string>& catalogue, const KeyScript& keys
 
 // The words as one line for the shell that starts the real binary.
 std::string CommandLineOf(const std::vector<std::string>& words);
-
-// The local date, as the terminal device tells it.
-Date TodayHere();
 
 // The bytes of the sample catalogue.
 std::string SampleCatalogue();

@@ -20,6 +20,7 @@
 
 #include "console/cp866.h"
 #include "console/size_notice.h"
+#include "console/used_cells.h"
 #include "support/screen_text.h"
 #include "terminal/own_run.h"
 #include "terminal/paced_keys.h"
@@ -67,11 +68,11 @@ protected:
 TEST_F(WineEdition, StartsWithTheNamePromptInItsColours) {
     TempDir dir;
     dir.WriteFile("geek_in.dat", SampleCatalogue());
-    const OwnRun own = RunOwn(SampleCatalogue(), {}, {"-s", "-h"}, TodayHere());
+    const OwnRun own = RunOwn(SampleCatalogue(), {}, {"-s", "-h"}, LocalDate());
     const WineProgramInPane pane(dir);
     ASSERT_EQ(WaitForOwnScreen(pane.Session(), own.screen), "");
     SendScript(pane.Session(), KeyScript().CtrlC());
-    ExpectEnding(pane, RunOwn(SampleCatalogue(), KeyScript().CtrlC(), {"-s", "-h"}, TodayHere()),
+    ExpectEnding(pane, RunOwn(SampleCatalogue(), KeyScript().CtrlC(), {"-s", "-h"}, LocalDate()),
                  255);
 }
 
@@ -116,7 +117,7 @@ TEST_F(WineEdition, HelpAnswersInTheConsoleAndOpensNothing) {
 TEST_F(WineEdition, WholeInterviewWritesTheSameResultFile) {
     const std::string catalogue = SampleCatalogue();
     const SampleRun run = SampleRunKeys();
-    const Date today = TodayHere();
+    const Date today = LocalDate();
     TempDir dir;
     dir.WriteFile("geek_in.dat", catalogue);
     const WineProgramInPane pane(dir);
@@ -180,7 +181,7 @@ TEST_P(WineEnding, HandsTheConsoleBackAndLeavesTheLastScreen) {
     words.insert(words.end(), ending.words.begin(), ending.words.end());
     const auto& own_extra = ending.own_words.empty() ? ending.words : ending.own_words;
     own_words.insert(own_words.end(), own_extra.begin(), own_extra.end());
-    const Date today = TodayHere();
+    const Date today = LocalDate();
     const OwnRun own = RunOwn(ending.catalogue, ending.keys, own_words, today);
     ASSERT_EQ(own.exit_code, ending.exit_code) << ScreenDump(own.screen);
 
@@ -220,10 +221,10 @@ TEST_F(WineEdition, SmallWindowShowsTheSizeNoticeUntilEnlarged) {
     SendScript(pane.Session(), KeyScript().Type("x"));
     ASSERT_TRUE(pane.Session().WaitFor(cp866::ToUtf8(lines.back())));
     pane.Enlarge();
-    const OwnRun own = RunOwn(SampleCatalogue(), {}, {"-s", "-h"}, TodayHere());
+    const OwnRun own = RunOwn(SampleCatalogue(), {}, {"-s", "-h"}, LocalDate());
     ASSERT_EQ(WaitForOwnScreen(pane.Session(), own.screen), "") << "redrawn, the x dropped";
     SendScript(pane.Session(), KeyScript().CtrlC());
-    ExpectEnding(pane, RunOwn(SampleCatalogue(), KeyScript().CtrlC(), {"-s", "-h"}, TodayHere()),
+    ExpectEnding(pane, RunOwn(SampleCatalogue(), KeyScript().CtrlC(), {"-s", "-h"}, LocalDate()),
                  255);
 }
 
@@ -232,7 +233,7 @@ TEST_F(WineEdition, SmallWindowShowsTheSizeNoticeUntilEnlarged) {
 TEST_F(WineEdition, RefusedTickSoundsTheTone) {
     const std::string catalogue = SampleCatalogue();
     const SampleRun run = SampleRunKeys();
-    const Date today = TodayHere();
+    const Date today = LocalDate();
     const auto ticked =
         std::find_if(run.checkpoints.begin(), run.checkpoints.end(),
                      [](const Checkpoint& c) { return c.name == "first category ticked"; });
