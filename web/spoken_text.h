@@ -1,0 +1,10 @@
+#pragma once
+// Screen text as a screen reader should hear it: UTF-8, with the Latin
+// letters that stand in for Cyrillic ones of the same look ("Hажмите",
+// "пpофессия") made Cyrillic, so that a word is not read as a mix of two
+// languages. The screen itself keeps the Latin letters.
+
+#include <string>
+#include <string_view>
+
+std::string SpokenText(std::string_view cp866_text);
