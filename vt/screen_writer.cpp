@@ -1,5 +1,8 @@
 #include "vt/screen_writer.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "console/used_cells.h"
 
 namespace {
@@ -65,10 +68,18 @@ std::string ScreenWriter::Render(const TextScreen& screen) {
     if (!cleared) {
         MoveRows(out, screen);  // a cleared terminal has no rows to move
     }
+    std::array<int, kRows> changed{};
+    std::size_t count = 0;
     for (int row = 1; row <= kRows; ++row) {
-        RenderRow(out, row, screen);
+        if (!RowsMatch(row, row, screen)) {
+            changed[count++] = row;
+        }
     }
-    MoveTo(out, screen.ScreenColumn(), screen.ScreenRow(), screen);
+    DrawRows(out, std::span(changed.data(), count), screen);
+    // Every cell now looks as the screen's: keeping the screen's own cells (a
+    // blank's foreground, the character of a blank) lets the next render
+    // tell a row unchanged at a glance.
+    std::memcpy(front_.data(), &screen.At(1, 1), sizeof front_);
     if (visible && cursor_visible_ != true) {
         out += "\x1b[?25h";
         cursor_visible_ = true;
@@ -101,7 +112,8 @@ void ScreenWriter::ClearTerminal(std::string& out) {
 // delete and an insert of lines, where that spares more than it costs; the
 // rows it leaves blank are drawn as any other.
 void ScreenWriter::MoveRows(std::string& out, const TextScreen& screen) {
-    if (!capabilities_.insert_delete_lines || !capabilities_.erases_in_background) {
+    if (!capabilities_.insert_delete_lines || !capabilities_.erases_in_background ||
+        !RowMoveCouldPay(screen)) {
         return;
     }
     for (int moves = 0; moves < kMaxRowMoves; ++moves) {
@@ -111,6 +123,66 @@ void ScreenWriter::MoveRows(std::string& out, const TextScreen& screen) {
         }
         ApplyRowMove(out, *move);
     }
+}
+
+// The changed rows and the move to the screen's cursor. A change of a few
+// rows (a marker moving up, or from the list's end to its top) is drawn
+// from the bottom up instead where that is shorter, the cursor's way back
+// included.
+void ScreenWriter::DrawRows(std::string& out, std::span<int> rows, const TextScreen& screen) {
+    if (rows.size() < 2 || rows.size() > kFewRows) {
+        DrawRowsInOrder(out, rows, screen);
+        return;
+    }
+    const WriterState before{front_, pen_, cursor_column_, cursor_row_};
+    std::string top_down;
+    DrawRowsInOrder(top_down, rows, screen);
+    const WriterState after_top_down{front_, pen_, cursor_column_, cursor_row_};
+    Restore(before);
+    std::reverse(rows.begin(), rows.end());
+    std::string bottom_up;
+    DrawRowsInOrder(bottom_up, rows, screen);
+    if (top_down.size() <= bottom_up.size()) {
+        Restore(after_top_down);
+        out += top_down;
+    } else {
+        out += bottom_up;
+    }
+}
+
+void ScreenWriter::DrawRowsInOrder(std::string& out, std::span<const int> rows,
+                                   const TextScreen& screen) {
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        rows_after_ = rows.subspan(at + 1);
+        RenderRow(out, rows[at], screen);
+    }
+    rows_after_ = {};
+    MoveTo(out, screen.ScreenColumn(), screen.ScreenRow(), screen);
+}
+
+void ScreenWriter::Restore(const WriterState& state) {
+    front_ = state.front;
+    pen_ = state.pen;
+    cursor_column_ = state.cursor_column;
+    cursor_row_ = state.cursor_row;
+}
+
+// A move spares at most the cost of drawing the rows it brings into place
+// and the rows it leaves blank, each at most its cost of drawing it where it
+// is: nothing where no row differs. With one row differing, the rows a move
+// touches show the same content before and after it, so the move spares at
+// most the one row's cost over a blank row; with an erase of the line's end
+// that is at most the erase's few bytes.
+bool ScreenWriter::RowMoveCouldPay(const TextScreen& screen) const {
+    int changed = 0;
+    int cost = 0;
+    for (int row = 1; row <= kRows; ++row) {
+        if (!RowsMatch(row, row, screen)) {
+            ++changed;
+            cost += DrawCost(row, row, screen);
+        }
+    }
+    return cost > kRowMoveCost && (changed >= 2 || !capabilities_.erase_line);
 }
 
 // The move of one block of rows that spares the most bytes, if any spares
@@ -240,6 +312,10 @@ void ScreenWriter::ShiftFront(int row, int shift) {
 }
 
 bool ScreenWriter::RowsMatch(int front_row, int row, const TextScreen& screen) const {
+    // Most rows that match hold the very cells drawn from the screen.
+    if (std::memcmp(&Front(1, front_row), &screen.At(1, row), kColumns * sizeof(Cell)) == 0) {
+        return true;
+    }
     for (int column = 1; column <= kColumns; ++column) {
         if (!LooksSame(Front(column, front_row), screen.At(column, row))) {
             return false;
@@ -312,7 +388,7 @@ void ScreenWriter::DrawRow(std::string& out, int row, const TextScreen& screen, 
             }
         }
         MoveTo(out, column, row, screen);
-        DrawCell(out, wanted, column);
+        DrawCell(out, wanted, column, screen);
         ++column;
     }
 }
@@ -357,7 +433,7 @@ int ScreenWriter::Erase(std::string& out, int column, int row, const TextScreen&
         return column;
     }
     MoveTo(out, column, row, screen);
-    AppendPenChange(out, pen_, -1, first.Background(), capabilities_.colours);
+    BlankPen(out, first.Background(), column + count - 1, row, screen);
     out += sequence;
     const Cell erased{' ', static_cast<std::uint8_t>(first.Background() << 4 | 7)};
     for (int at = column; at < column + count; ++at) {
@@ -392,14 +468,50 @@ void ScreenWriter::RestoreRow(int row, const RowState& state) {
     }
 }
 
-void ScreenWriter::DrawCell(std::string& out, const Cell& cell, int column) {
-    AppendPenChange(out, pen_, ShowsGlyph(cell) ? cell.Foreground() : -1, cell.Background(),
-                    capabilities_.colours);
+void ScreenWriter::DrawCell(std::string& out, const Cell& cell, int column,
+                            const TextScreen& screen) {
+    if (!ShowsGlyph(cell)) {
+        BlankPen(out, cell.Background(), column, cursor_row_, screen);
+    } else {
+        AppendPenChange(out, pen_, cell.Foreground(), cell.Background(), capabilities_.colours);
+    }
     out += glyphs_[cell.character];
     Front(column, cursor_row_) = cell;
     // With autowrap off the cursor stays on the last column, but terminals
     // differ in whether a later move counts from there: take it as unknown.
     cursor_column_ = column < kColumns ? column + 1 : 0;
+}
+
+// A blank takes any foreground: where its background needs an SGR anyway,
+// the same SGR sets the foreground of the next glyph the update draws.
+void ScreenWriter::BlankPen(std::string& out, int background, int column, int row,
+                            const TextScreen& screen) {
+    const int foreground =
+        background != pen_.background ? NextGlyphForeground(column, row, screen) : -1;
+    AppendPenChange(out, pen_, foreground, background, capabilities_.colours);
+}
+
+// The foreground of the first glyph after the given cell that the update
+// still has to draw, on its row or the rows drawn after it; -1 when none.
+int ScreenWriter::NextGlyphForeground(int column, int row, const TextScreen& screen) const {
+    const auto on_row = [&](int on, int from) {
+        for (int at = from; at <= kColumns; ++at) {
+            const Cell& wanted = screen.At(at, on);
+            if (ShowsGlyph(wanted) && !LooksSame(Front(at, on), wanted)) {
+                return static_cast<int>(wanted.Foreground());
+            }
+        }
+        return -1;
+    };
+    if (const int foreground = on_row(row, column + 1); foreground >= 0) {
+        return foreground;
+    }
+    for (const int later : rows_after_) {
+        if (const int foreground = on_row(later, 1); foreground >= 0) {
+            return foreground;
+        }
+    }
+    return -1;
 }
 
 void ScreenWriter::MoveTo(std::string& out, int column, int row, const TextScreen& screen) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -52,6 +53,16 @@ private:
         std::array<Cell, kColumns> cells;
     };
 
+    // Everything a drawing of rows changes.
+    struct WriterState {
+        std::array<Cell, kColumns * kRows> front;
+        Pen pen;
+        int cursor_column;
+        int cursor_row;
+    };
+    // Changes of up to this many rows are tried in both orders.
+    static constexpr std::size_t kFewRows = 4;
+
     // Rows first..last of the front buffer shown `shift` rows lower (above
     // 0) or higher.
     struct RowMove {
@@ -64,7 +75,11 @@ private:
     static constexpr int kMaxRowMoves = 4;
 
     void ClearTerminal(std::string& out);
+    void DrawRows(std::string& out, std::span<int> rows, const TextScreen& screen);
+    void DrawRowsInOrder(std::string& out, std::span<const int> rows, const TextScreen& screen);
+    void Restore(const WriterState& state);
     void MoveRows(std::string& out, const TextScreen& screen);
+    bool RowMoveCouldPay(const TextScreen& screen) const;
     std::optional<RowMove> BestRowMove(const TextScreen& screen) const;
     void ApplyRowMove(std::string& out, const RowMove& move);
     void ShiftFront(int row, int shift);
@@ -79,7 +94,9 @@ private:
     static bool GlyphAfter(int column, int row, const TextScreen& screen);
     RowState SaveRow(int row) const;
     void RestoreRow(int row, const RowState& state);
-    void DrawCell(std::string& out, const Cell& cell, int column);
+    void DrawCell(std::string& out, const Cell& cell, int column, const TextScreen& screen);
+    void BlankPen(std::string& out, int background, int column, int row, const TextScreen& screen);
+    int NextGlyphForeground(int column, int row, const TextScreen& screen) const;
     void MoveTo(std::string& out, int column, int row, const TextScreen& screen);
     std::string HorizontalMove(int column, int row, const TextScreen& screen) const;
     std::optional<std::string> RightMove(int from, int to, int row, const TextScreen& screen) const;
@@ -94,4 +111,5 @@ private:
     int cursor_column_ = 0;  // 0 while unknown
     int cursor_row_ = 0;     // 0 while unknown
     std::optional<bool> cursor_visible_;
+    std::span<const int> rows_after_;  // the rows a drawing still has to draw
 };

@@ -63,6 +63,35 @@ TEST_F(WireBytes, MarkerMoveIsFiveBytesAndOutputProcessingComesBack) {
     EXPECT_TRUE(WIFEXITED(program.Wait()));
 }
 
+// Each move of the marker, as few bytes as it can take: the first after the
+// list's frame sets both colours in one SGR; up goes from the bottom row to
+// the top one; from the last line to the first, the old marker is blanked
+// before the one move to the top.
+TEST_F(WireBytes, MarkerMovesTakeTheirFewestBytes) {
+    ProgramInPty program(dir_);
+    ASSERT_NE(program.ReadUntil(kPromptWord).find(kPromptWord), std::string::npos);
+    program.Type("\r\r");
+    ASSERT_NE(program.ReadUntil(kProfessionsTitle).find(kProfessionsTitle), std::string::npos);
+    program.ReadFor(300ms);
+    const std::string kUp = "\x1b[A";
+    const struct {
+        const char* name;
+        std::string key;
+        std::string bytes;
+    } moves[] = {
+        {"first move after the frame", kDown, "\r\x1b[36;40m \r\n>"},
+        {"down", kDown, "\r \r\n>"},
+        {"up", kUp, "\r \x1bM\r>"},
+        {"up to the first line", kUp, "\r \x1bM\r>"},
+        {"first to last", kUp, "\r \x1b[23H>"},
+        {"last to first", kDown, "\r \x1b[2H>"},
+    };
+    for (const auto& move : moves) {
+        program.Type(move.key);
+        EXPECT_EQ(program.ReadFor(200ms), move.bytes) << move.name;
+    }
+}
+
 // Keys that arrive together are taken before the screen is shown: the
 // marker goes four lines down in one update.
 TEST_F(WireBytes, BurstOfKeysIsOneUpdate) {

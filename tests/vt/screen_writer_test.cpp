@@ -293,6 +293,24 @@ void ChoiceListAt(TextScreen& screen, int line) {
     Marker(screen, line, '>');
 }
 
+// A list of six lines, its marker on the third, then a status line in
+// yellow on blue drawn after it.
+void StatusBelowList(TextScreen& screen) {
+    screen.SetWindow(1, 2, 80, 12);
+    screen.SetForeground(3);
+    for (int line = 1; line <= 6; ++line) {
+        screen.MoveCursor(3, line);
+        screen.Write("choice");
+    }
+    ChoiceListAt(screen, 3);
+    screen.SetWindow(1, 1, 80, 25);
+    screen.SetBackground(1);
+    screen.SetForeground(14);
+    screen.MoveCursor(1, 20);
+    screen.Write("F1");
+    screen.MoveCursor(2, 4);  // after the marker, as the list leaves it
+}
+
 TEST(ScreenWriter, SendsOnlyWhatChanged) {
     const auto nothing = [](TextScreen&) {};
     const DeltaCase cases[] = {
@@ -312,7 +330,22 @@ TEST(ScreenWriter, SendsOnlyWhatChanged) {
              Marker(s, 3, ' ');
              Marker(s, 2, '>');
          },
-         "\x1bM\r>\r\n \x1bM"},
+         "\r \x1bM\r>"},
+        {"marker wraps from the last line to the first", [](TextScreen& s) { ChoiceListAt(s, 11); },
+         [](TextScreen& s) {
+             Marker(s, 11, ' ');
+             Marker(s, 1, '>');
+         },
+         "\r \x1b[2H>"},
+        {"marker moves after a status line in other colours", StatusBelowList,
+         [](TextScreen& s) {
+             s.SetWindow(1, 2, 3, 12);
+             s.SetForeground(3);
+             s.SetBackground(0);
+             Marker(s, 3, ' ');
+             Marker(s, 4, '>');
+         },
+         "\r\x1b[36;40m \r\n>"},
         {"a blank needs no foreground", nothing,
          [](TextScreen& s) {
              s.Write("a");
