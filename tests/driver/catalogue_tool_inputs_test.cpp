@@ -141,10 +141,10 @@ TEST(CatalogueToolInputs, AWideTokenDoesNotPushTheColumn) {
 TEST(CatalogueToolInputs, OverlongLengthBytesAreReported) {
     TempDir dir;
     CategoryRecord record;
-    for (const char* code : {"a", "b", "c", ";"}) {
-        record.ValueCodes[static_cast<std::size_t>(code[0] == ';' ? 3 : code[0] - 'a')].Assign(
-            code);
-    }
+    // Entry 3, the default, keeps the empty code of the middle.
+    record.ValueCodes[0].Assign("+");
+    record.ValueCodes[1].Assign("-");
+    record.ValueCodes[3].Assign(";");
     const std::string first = EncodeRecord(record);
     record.Abbrev.Assign("q");
     record.Title.Assign("Dress");

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/cp866.h"
@@ -159,13 +160,21 @@ TEST(CatalogueToolTest, BuildRefusesABadSourceAtItsLine) {
     }
 }
 
+// Letters of a category of our own, different in every asked slot but the
+// second halves of the colon pairs, which share their first half's token.
+std::string OwnLetters(int n) {
+    const int first = (n == 41 || n == 43 || n == 45) ? n - 1 : n;
+    return std::string("q") + "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"[first - 1];
+}
+
 // A catalogue of slots 1 to last that passes check: plain ladders, sign
 // triples, six codes for 39, professions from 50; overrides replace the
 // lines of a slot's block.
 std::string ValidSource(const std::map<int, std::string>& overrides = {}, int last = 71) {
     const auto body = [](int n) -> std::string {
         if ((n >= 33 && n <= 38) || n == 45) {
-            return "letters: q\ntitle: Sign\n  + | Yes\n    | Neither\n  - | No\n  ; |\n";
+            return "letters: " + OwnLetters(n) +
+                   "\ntitle: Sign\n  + | Yes\n    | Neither\n  - | No\n  ; |\n";
         }
         if (n == 39) {
             return "letters: g\ntitle: Many\n a | A\n b | B\n c | C\n d | D\n e | E\n f | F\n ; "
@@ -177,8 +186,8 @@ std::string ValidSource(const std::map<int, std::string>& overrides = {}, int la
         if (n >= 50) {
             return "letters: CS\ntitle: Profession\n";
         }
-        return "letters: q\ntitle: Plain\n  ++ | Much\n  +  | Some\n     | Average\n  -  | Little\n"
-               "  ;  |\n";
+        return "letters: " + OwnLetters(n) +
+               "\ntitle: Plain\n  ++ | Much\n  +  | Some\n     | Average\n  -  | Little\n  ;  |\n";
     };
     std::string source;
     for (int n = 1; n <= last; ++n) {
@@ -216,7 +225,7 @@ TEST(CatalogueToolTest, CheckFindsEachBrokenRule) {
          ValidSource({{5, "  +++ | " + seventy + "\n  + | a\n    | b\n  ; |\n"}}),
          {"slot 5: value line of entry 1"}},
         {"top line too wide",
-         ValidSource({{6, "letters: ab\ntitle: " + std::string(74, 't') +
+         ValidSource({{6, "letters: qz\ntitle: " + std::string(74, 't') +
                               "\n  + | a\n  - | b\n    | c\n  ; |\n"}}),
          {"slot 6: top line"}},
         {"profession line too wide",
@@ -322,8 +331,8 @@ TEST(CatalogueToolTest, CheckTakesEvery312FormAndLeavesOurOwnCategories) {
         {33, "letters: tv\ntitle: TV\n  +   | a\n      | b\n  -   | c\n  ;   |\n"},
         {39, "letters: d\ntitle: Many\n a | A\n b | B\n c | C\n d | D\n e | E\n f | F\n ; |\n"},
         {47, "letters: y\ntitle: Y\n  +   | a\n  **  | b\n      | c\n  ;   |\n"},
-        {48, "letters: x\ntitle: X\n  +   | a\n      | b\n  -   | c\n  ;   |\n"},
-        {49, "letters: z\ntitle: Z\n  +   | a\n      | b\n  --- | c\n  ;   |\n"},
+        {48, "letters: x\ntitle: X\n  ++  | a\n  +   | b\n      | c\n  -   | d\n  ;   |\n"},
+        {49, "letters: z\ntitle: Z\n  ++  | a\n  +   | b\n      | c\n  --- | d\n  ;   |\n"},
         {52, "letters: P\ntitle: Philosophy\n"},
     };
     TempDir dir;
@@ -385,6 +394,66 @@ TEST(CatalogueToolTest, RecordFileOfOddSizeIsRefused) {
         EXPECT_NE(run.err.find("610 bytes is not a whole number of 609-byte records"),
                   std::string::npos)
             << command << ": " << run.err;
+    }
+}
+
+// What a reader makes of the letters and the default, each found in a copy
+// of the sample with one change, at the line of the change; warnings, so
+// the exit code stays 0.
+TEST(CatalogueToolTest, CheckFindsWhatReadersWouldMisreadInTheSample) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> changes;   // text, its replacement
+        std::vector<std::pair<std::string, std::string>> findings;  // a line's text, the finding
+    };
+    const std::string sample = ReadPath(std::string(PUNDARVELL_SOURCE_DIR) + "/data/geek_in.txt");
+    const std::string computers = "      | Компьютер - просто инструмент для работы\n";
+    const Case cases[] = {
+        {"the sex slots' letters swapped",
+         {{"letters: y\n", "letters: x\n"}, {"letters: x\n", "letters: y\n"}},
+         {{"title: Интимная жизнь: мужчина",
+           "slot 47 (x): letters \"x\" write a man as a woman: Geek Code 3.12 writes a man as "
+           "\"y\""},
+          {"title: Интимная жизнь: женщина",
+           "slot 48 (y): letters \"y\" write a woman as a man: Geek Code 3.12 writes a woman as "
+           "\"x\""}}},
+        {"two asked slots with the same letters",
+         {{"letters: BB\n", "letters: FN\n"}},
+         {{"title: BBS",
+           "slot 16 (FN): letters \"FN\" are slot 15's too: a reader cannot tell "
+           "the two categories' tokens apart"}}},
+        {"a category of our own lettered like a 3.12 one",
+         {{"letters: SC\n", "letters: dm\n"}},
+         {{"title: Демосцена",
+           "slot 17 (dm): letters \"dm\" begin with \"d\", dress in Geek Code 3.12: a reader "
+           "takes the tokens of this category of our own for a form of dress"}}},
+        {"a default that is not the empty middle",
+         {{computers, ""}},
+         {{"  -   | Калькулятор",
+           "slot 3 (C): entry 3, the default when nothing is ticked, has "
+           "the code \"-\" instead of the empty middle: a user who ticks "
+           "nothing is written on that rung"}}},
+    };
+    for (const Case& c : cases) {
+        std::string source = sample;
+        std::size_t from = 0;
+        for (const auto& [text, replacement] : c.changes) {
+            const std::size_t at = source.find(text, from);
+            ASSERT_NE(at, std::string::npos) << c.what << ": " << text;
+            source.replace(at, text.size(), replacement);
+            from = at + replacement.size();
+        }
+        TempDir dir;
+        dir.WriteFile("sample.txt", source);
+        const ProgramRun check = RunTool(dir, {"check", "sample.txt"});
+        EXPECT_EQ(check.exit_code, 0) << c.what << ": " << check.err;
+        std::vector<std::string> expected;
+        for (const auto& [line_text, finding] : c.findings) {
+            // The letters stand on the line before the title; the entry is the line itself.
+            const int line = LineOf(source, line_text) - (line_text.starts_with("title") ? 1 : 0);
+            expected.push_back("sample.txt:" + std::to_string(line) + ": " + finding);
+        }
+        EXPECT_EQ(Lines(check.out), expected) << c.what;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console/cp866.h"
@@ -70,14 +71,14 @@ struct TokenCase {
 
 // Every token of the sample run, with the categories that composed it.
 const std::vector<TokenCase> kSampleTokens = {
-    {"d+*", {1}}, {"H", {2}},     {"s++:->", {40, 41}}, {"C", {3}},         {"DO", {4}},
-    {"U", {5}},   {"NC>+", {38}}, {"M", {36}},          {"L", {32}},        {"P", {6}},
+    {"d+*", {1}}, {"H", {2}},     {"s++:->", {40, 41}}, {"C", {3}},         {"ms", {4}},
+    {"U", {5}},   {"nc>+", {38}}, {"M", {36}},          {"L", {32}},        {"P", {6}},
     {"E", {7}},   {"w", {8}},     {"O", {9}},           {"V", {10}},        {"W", {11}},
     {"N", {12}},  {"o", {13}},    {"K", {14}},          {"FN", {15}},       {"BB", {16}},
     {"SC", {17}}, {"DI", {18}},   {"gdob", {39}},       {"PS", {19}},       {"PE", {20}},
-    {"Y", {21}},  {"wz", {35}},   {"pc:", {42, 43}},    {"mo:-", {44, 45}}, {"PGP", {22}},
+    {"Y", {21}},  {"pi", {35}},   {"pc:", {42, 43}},    {"mo:-", {44, 45}}, {"PGP", {22}},
     {"t", {23}},  {"5", {24}},    {"X", {25}},          {"D", {34}},        {"R", {26}},
-    {"r", {27}},  {"x++%", {48}}, {"tv", {33}},         {"b", {28}},        {"e+", {29}},
+    {"r", {27}},  {"x++%", {48}}, {"tv", {33}},         {"b", {28}},        {"e", {29}},
     {"h", {30}},  {"G", {31}},    {"2K>", {37}},
 };
 
@@ -109,7 +110,7 @@ TEST(Explain, ValuesAndModifiersAreDescribed) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
         {"d+*", {Heading(catalogue[1]) + " — " + text(1, 2), modifier("*")}},
         {"s++:->", {text(40, 1), Heading(catalogue[41]) + " — " + text(41, 4), modifier(">")}},
-        {"NC>+", {Heading(catalogue[38]) + " — " + text(38, 1), modifier(">")}},
+        {"nc>+", {Heading(catalogue[38]) + " — " + text(38, 1), modifier(">")}},
         {"gdob", {"d — " + text(39, 1), "o — " + text(39, 3), "b — " + text(39, 6)}},
         {"GCS/E/O",
          {"Профессии", "CS — " + Utf8(catalogue[50].Title), "E — " + Utf8(catalogue[54].Title),
@@ -160,6 +161,35 @@ TEST(Explain, UnknownTokensAreNamedAndTheRestStillReads) {
     EXPECT_NE(TokenBlock(out, "SC").find(Heading(catalogue[17])), std::string::npos) << out;
 }
 
+// The program's marks are its own, but in some categories 3.12 gives the
+// same mark a sense of its own: the reading says so beside the mark's own
+// description, and only there; the block keeps the code as it is.
+TEST(Explain, MarksThat312ReadsItsOwnWayGetThatReading) {
+    const std::string file = cp866::FromUtf8("GC: C z* h!\r\n");
+    const ProgramRun explained = ExplainFile(file);
+    ASSERT_EQ(explained.exit_code, 0) << explained.out << explained.err;
+    const std::string reading = "читатель Geek Code 3.12 поймёт";
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"C", "", ""},
+        {"z*", "* " + Utf8(ModifierText("*")), "извращённые вкусы"},
+        {"h!", "! " + Utf8(ModifierText("!")), "живёт с родителями"},
+    };
+    for (const auto& [token, ticked, sense] : cases) {
+        const std::string block = TokenBlock(explained.out, token);
+        ASSERT_NE(block, "") << token << "\n" << explained.out;
+        if (sense.empty()) {
+            EXPECT_EQ(block.find(reading), std::string::npos) << block;
+            continue;
+        }
+        const std::size_t mark = block.find(ticked);
+        EXPECT_NE(mark, std::string::npos) << block;
+        const std::size_t other = block.find(reading + " \"" + token.substr(1) + "\"");
+        EXPECT_GT(other, mark) << block;
+        EXPECT_NE(block.find(sense, other), std::string::npos) << block;
+    }
+    EXPECT_NE(ExplainFile(file, {"--block"}).out.find("\nC z* h!\n"), std::string::npos);
+}
+
 TEST(Explain, BlockIsTheCodeBetweenTheGeekCodeLines) {
     const Catalogue catalogue = SampleCatalogue();
     const ProgramRun explained = ExplainFile(ResultOf(SampleAnswers(catalogue)), {"--block"});
@@ -167,8 +197,8 @@ TEST(Explain, BlockIsTheCodeBetweenTheGeekCodeLines) {
     EXPECT_EQ(explained.out,
               "-----BEGIN GEEK CODE BLOCK-----\n"
               "Version: 3.12\n"
-              "GCS/E/O a30 d+* H s++:-> C c5 DO U NC>+ M L P E w O V W N o K FN BB\n"
-              "SC DI gdob PS PE Y wz pc: mo:- PGP t 5 X D R r x++% tv b e+ h G 2K>\n"
+              "GCS/E/O a30 d+* H s++:-> C c5 ms U nc>+ M L P E w O V W N o K FN BB\n"
+              "SC DI gdob PS PE Y pi pc: mo:- PGP t 5 X D R r x++% tv b e h G 2K>\n"
               "------END GEEK CODE BLOCK------\n");
 }
 

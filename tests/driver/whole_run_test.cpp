@@ -24,9 +24,9 @@ const std::vector<std::string> kHeader = {
     "                  Автоp кода: Вася",
 };
 const std::string kFirstLine =
-    "GC: GCS/E/O a30 d+* H s++:-> C c5 DO U NC>+ M L P E w O V W N o K FN BB";
+    "GC: GCS/E/O a30 d+* H s++:-> C c5 ms U nc>+ M L P E w O V W N o K FN BB";
 const std::string kSecondLine =
-    "GC: SC DI gdob PS PE Y wz pc: mo:- PGP t 5 X D R r x++% tv b e+ h G 2K>";
+    "GC: SC DI gdob PS PE Y pi pc: mo:- PGP t 5 X D R r x++% tv b e h G 2K>";
 const std::string kClosingLine = std::string(50, ' ') + "Pundarvell team ";
 
 // UTF-8 lines as the file's CP866 bytes with CR LF.

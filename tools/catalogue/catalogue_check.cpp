@@ -1,6 +1,8 @@
 #include "catalogue_check.h"
 
+#include <array>
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -38,6 +40,34 @@ bool TakesDefault(int n) {
 bool WritesLetters(int n) {
     return IsAsked(n) && n != kMultiValueCategory;
 }
+// The second half of a colon pair shares its first half's token.
+bool SharesTokenWith(int n, int earlier) {
+    return IsColonCategory(n) && earlier == n - 1;
+}
+
+// The sex question's answers x, y and z pick slots 47, 48 and 49: a man, a
+// woman and a sex not given, which 3.12 writes as y, x and z.
+struct SexLetter {
+    std::string_view letter;
+    std::string_view who;
+};
+constexpr std::array<SexLetter, 3> kSexLetters = {{
+    {"y", "a man"},
+    {"x", "a woman"},
+    {"z", "one whose sex is not given"},
+}};
+
+const SexLetter* SexLetterOf(std::string_view letters) {
+    for (const SexLetter& sex : kSexLetters) {
+        if (sex.letter == letters) {
+            return &sex;
+        }
+    }
+    return nullptr;
+}
+
+// The earlier asked slot with each letters, for the duplicates.
+using LettersSeen = std::map<std::string, int>;
 
 std::string FieldName(const OverlongField& field) {
     switch (field.kind) {
@@ -111,6 +141,53 @@ public:
               "top line: title and letters");
     }
 
+    // The letters as a reader takes them: not another asked slot's, not the
+    // start of a 3.12 category's when they are ours, and in a sex variant
+    // the letter 3.12 gives its sex.
+    void Letters(LettersSeen& seen) {
+        const std::string_view letters = record_.Abbrev.View();
+        if (!WritesLetters(slot_.number) || letters.empty()) {
+            return;
+        }
+        const auto [earlier, first] = seen.emplace(std::string(letters), slot_.number);
+        if (!first && !SharesTokenWith(slot_.number, earlier->second)) {
+            Warn(LettersLine(), "letters " + Quote(letters) + " are slot " +
+                                    std::to_string(earlier->second) +
+                                    "'s too: a reader cannot tell the two categories' tokens "
+                                    "apart");
+        }
+        const GeekCodeLadder* begun =
+            MatchLadder(letters, kAbbrevMax) ? nullptr : LadderBegunBy(letters);
+        if (begun != nullptr) {
+            Warn(LettersLine(), "letters " + Quote(letters) + " begin with \"" +
+                                    std::string(begun->letters) + "\", " +
+                                    std::string(begun->name) +
+                                    " in Geek Code 3.12: a reader takes the tokens of this "
+                                    "category of our own for a form of " +
+                                    std::string(begun->name));
+        }
+        SexLetters(letters);
+    }
+
+    // An empty code (or, for PGP, the letters its codes carry) is the rung
+    // between the plus and the minus side: what nothing ticked should say.
+    void DefaultCode() {
+        if (!TakesDefault(slot_.number) || ListedEntryCount(record_) < kDefaultEntry ||
+            IsHiddenCode(record_.Code(kDefaultEntry))) {
+            return;
+        }
+        const std::optional<LadderMatch> match = MatchLadder(record_.Abbrev.View(), kAbbrevMax);
+        const std::string_view middle = match ? match->carried : std::string_view();
+        const std::string_view code = record_.Code(kDefaultEntry).View();
+        if (code != middle) {
+            const std::string named =
+                middle.empty() ? "the empty middle" : "the middle " + Quote(middle);
+            Warn(EntryLine(kDefaultEntry),
+                 "entry 3, the default when nothing is ticked, has the code " + Quote(code) +
+                     " instead of " + named + ": a user who ticks nothing is written on that rung");
+        }
+    }
+
     // Each shown value's code read as 3.12 reads the token it gives.
     void Ladder() {
         const std::optional<LadderMatch> match = MatchLadder(record_.Abbrev.View(), kAbbrevMax);
@@ -162,6 +239,23 @@ private:
 
     void Warn(int line, const std::string& message) {
         findings_.push_back(Finding{slot_.number, line, message, slot_.letters, true});
+    }
+
+    int LettersLine() const { return slot_.letters_line != 0 ? slot_.letters_line : slot_.line; }
+
+    void SexLetters(std::string_view letters) {
+        const int variant = slot_.number - SexCategory;
+        const SexLetter* written = SexLetterOf(letters);
+        if (variant < 0 || variant >= static_cast<int>(kSexLetters.size()) || written == nullptr) {
+            return;
+        }
+        const SexLetter& meant = kSexLetters[static_cast<std::size_t>(variant)];
+        if (written != &meant) {
+            Warn(LettersLine(), "letters " + Quote(letters) + " write " + std::string(meant.who) +
+                                    " as " + std::string(written->who) +
+                                    ": Geek Code 3.12 writes " + std::string(meant.who) + " as \"" +
+                                    std::string(meant.letter) + "\"");
+        }
     }
 
     int EntryLine(int i) const {
@@ -258,12 +352,15 @@ std::vector<Finding> OverlongFindings(const SourceCatalogue& catalogue) {
 
 std::vector<Finding> CheckCatalogue(const SourceCatalogue& catalogue) {
     std::vector<Finding> findings;
+    LettersSeen letters_seen;
     for (const SourceSlot& slot : catalogue.slots) {
         SlotChecker checker(slot, findings);
         checker.Overlong();
         checker.FieldLimits();
         if (IsAsked(slot.number)) {
             checker.AskedCategory();
+            checker.Letters(letters_seen);
+            checker.DefaultCode();
             checker.Ladder();
         } else if (IsProfession(slot.number)) {
             checker.Profession();

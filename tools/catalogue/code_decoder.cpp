@@ -6,6 +6,7 @@
 #include "console/cp866.h"
 #include "driver/interview.h"
 #include "driver/token_rules.h"
+#include "geek_code_ladders.h"
 
 namespace {
 
@@ -24,7 +25,17 @@ std::string Heading(const CategoryRecord& record) {
 TokenPart KnownPart(std::string_view piece, std::string heading, std::string value,
                     std::string_view mark = {}) {
     return TokenPart{
-        true, std::string(piece), std::move(heading), std::move(value), std::string(mark), false};
+        true, std::string(piece), std::move(heading), std::move(value), std::string(mark), {},
+        false};
+}
+
+// The 3.12 sense of the part's mark in the category the record's letters
+// name to a reader (PG is PGP).
+void AddMarkReading(const CategoryRecord& record, TokenPart& part) {
+    const std::optional<LadderMatch> match = MatchLadder(record.Abbrev.View(), kAbbrevMax);
+    if (match && !part.mark.empty()) {
+        part.reading = MarkReading(match->ladder.letters, part.mark);
+    }
 }
 
 TokenPart ListedPart(std::string_view piece, std::string heading, std::string value) {
@@ -310,17 +321,25 @@ std::optional<TokenPart> CodeDecoder::ReadCore(const Expectation& expected, std:
     const std::string heading = Heading(record);
     const auto code_value = [&](std::string_view code) { return ValueWithCode(record, code); };
     const auto sign_value = [&](std::string_view sign) { return SignValue(record, sign); };
+    std::optional<TokenPart> part;
     switch (expected.kind) {
         case Kind::kPlain:
-            return ReadMarkedCore(piece, rest, false, code_value, heading);
+            part = ReadMarkedCore(piece, rest, false, code_value, heading);
+            break;
         case Kind::kColonCode:
-            return ReadMarkedCore(piece, rest, true, code_value, heading);
+            part = ReadMarkedCore(piece, rest, true, code_value, heading);
+            break;
         case Kind::kSign:
         case Kind::kColonSign:
-            return ReadMarkedCore(piece, rest, false, sign_value, heading);
+            part = ReadMarkedCore(piece, rest, false, sign_value, heading);
+            break;
         default:
             return std::nullopt;
     }
+    if (part) {
+        AddMarkReading(record, *part);
+    }
+    return part;
 }
 
 std::size_t CodeDecoder::AddTails(std::size_t head_at, const std::vector<std::string_view>& tails,

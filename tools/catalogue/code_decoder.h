@@ -18,6 +18,9 @@ struct TokenPart {
     std::string heading;  // the category: its title and letters
     std::string value;    // the text of the value
     std::string mark;     // the modifier mark, empty for none
+    // What a Geek Code 3.12 reader understands by the mark in this category,
+    // where 3.12 gives it a meaning of its own; empty elsewhere.
+    std::string reading;
     bool listed = false;  // one of several values of one category, named by its piece
 };
 

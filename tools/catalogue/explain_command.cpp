@@ -11,6 +11,10 @@ namespace {
 constexpr std::string_view kUnknownToken = "неизвестный токен";
 constexpr std::string_view kUnknownPart = "неизвестная часть";
 constexpr std::string_view kDash = " — ";
+// Under a mark that 3.12 reads its own way in the category: what the
+// user ticked stands above, what others will read stands here.
+constexpr std::string_view kReadingLead = "а читатель Geek Code 3.12 поймёт \"";
+constexpr std::string_view kReadingTail = "здесь так: ";
 
 // The readings start in one column behind the tokens, so that they stand
 // under each other; a token wider than kMaxTokenWidth has its readings on
@@ -66,6 +70,10 @@ void WriteToken(std::ostream& out, const DecodedToken& token, std::size_t column
         if (!part.mark.empty()) {
             out << indent << "  " << part.mark << " " << cp866::ToUtf8(ModifierText(part.mark))
                 << "\n";
+        }
+        if (!part.reading.empty()) {
+            out << indent << "  " << kReadingLead << part.mark << "\" " << kReadingTail
+                << cp866::ToUtf8(part.reading) << "\n";
         }
         previous = &part;
     }

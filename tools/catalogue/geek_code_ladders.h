@@ -31,3 +31,13 @@ struct LadderMatch {
     std::string_view carried;  // the letters every code must begin with
 };
 std::optional<LadderMatch> MatchLadder(std::string_view letters, std::size_t field_size);
+
+// The 3.12 category whose letters begin these longer ones: a reader who
+// matches a token by its start takes "dm" for a dress variant.
+const GeekCodeLadder* LadderBegunBy(std::string_view letters);
+
+// What a 3.12 reader understands by one of the program's modifier marks in
+// the category with these letters, where 3.12 gives that mark a meaning of
+// its own there (z* is a pervert, h! lives with the parents): CP866 text,
+// empty where the mark means there what it means everywhere.
+std::string_view MarkReading(std::string_view category_letters, std::string_view mark);
