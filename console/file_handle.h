@@ -13,12 +13,19 @@ public:
     enum class Mode {
         kReadRegular,  // an existing regular file, for reading
         kReadText,     // an existing text file, for reading
-        kCreate,       // a text file created or emptied, for writing
+        kWrite,        // a text file for writing, created when absent, kept as it is
     };
     // A text file is a regular file or a device that is no terminal (the
     // null device, a full disk's stand-in); a pipe, a socket, a folder or a
     // terminal is refused, as anything that could block the open, flood the
     // reads or swallow the run. No open ever waits.
+    //
+    // A regular text file is held by one run at a time: opened for writing,
+    // no other run may open it to write or to read back (5, access denied);
+    // opened for reading, no other run may open it to write. Opening for
+    // writing leaves the content in place, so that a file refused only
+    // after the open (another run holds it, it is the catalogue) keeps
+    // every byte; Empty() then empties it.
 
     FileHandle() = default;
     FileHandle(const FileHandle&) = delete;
@@ -29,6 +36,11 @@ public:
     // denied, which a file of a kind the mode refuses also gives).
     int Open(std::string_view cp866_name, Mode mode);
     bool IsOpen() const { return native_ != kClosed; }
+    // Whether both handles are open on one file, however each was named.
+    bool SameFileAs(const FileHandle& other) const;
+    // Empties a regular file opened for writing (a device has nothing to
+    // empty); 0 or a DOS error number.
+    int Empty();
     // Bytes read into the buffer, 0 at the end, -1 on failure.
     long long Read(char* buffer, std::size_t size);
     // Writes all of it, retrying partial writes; false on failure.

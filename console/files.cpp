@@ -88,10 +88,10 @@ void RecordFile::Close() {
     CloseChecked(file_, name_);
 }
 
-int TextFile::Create(std::string_view cp866_name) {
+int TextFile::OpenWrite(std::string_view cp866_name) {
     name_ = std::string(cp866_name);
     written_ = 0;
-    return file_.Open(cp866_name, FileHandle::Mode::kCreate);
+    return file_.Open(cp866_name, FileHandle::Mode::kWrite);
 }
 
 void TextFile::WriteLine(std::string_view text) {

@@ -27,6 +27,7 @@ public:
     // Reads the next record; a short one is runtime error 100.
     std::string Read();
     void Close();
+    const FileHandle& Handle() const { return file_; }
 
 private:
     std::size_t Ahead() const { return ahead_.size() - ahead_used_; }
@@ -45,8 +46,14 @@ public:
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    // Creates or empties the file for writing; 0 or a DOS error number.
-    int Create(std::string_view cp866_name);
+    // Opens the file for writing, created when absent and held by this run
+    // alone (another run's open is refused), with its content still in
+    // place; 0 or a DOS error number.
+    int OpenWrite(std::string_view cp866_name);
+    // Whether the file opened is the one `records` reads, by whatever name.
+    bool IsFileOf(const RecordFile& records) const { return file_.SameFileAs(records.Handle()); }
+    // Empties the file opened for writing; 0 or a DOS error number.
+    int Empty() { return file_.Empty(); }
     // Writes the text and CR LF straight to the file, so that what was
     // written survives an early end; a failed write is runtime error 101.
     void WriteLine(std::string_view text);

@@ -19,6 +19,11 @@ bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
+// The names are compared first, as the refusal of the catalogue's own name
+// comes before the catalogue is looked for. What decides is the files the
+// two opens reached: a name can reach the catalogue only through its open
+// descriptor (/dev/fd/N, /proc/self/fd/N), so the result file is emptied
+// only once it is known to be another file.
 void OpenFiles(RunState& state) {
     if (state.ResultName == kCatalogueName || SameFile(state.ResultName, kCatalogueName)) {
         FailStart(state, 3);
@@ -27,7 +32,13 @@ void OpenFiles(RunState& state) {
     if (state.catalogue_file.Open(kCatalogueName) != 0) {
         FailStart(state, 1);
     }
-    if (state.ResultNameLost || state.result_file.Create(state.ResultName) != 0) {
+    if (state.ResultNameLost || state.result_file.OpenWrite(state.ResultName) != 0) {
+        FailStart(state, 2);
+    }
+    if (state.result_file.IsFileOf(state.catalogue_file)) {
+        FailStart(state, 3);
+    }
+    if (state.result_file.Empty() != 0) {
         FailStart(state, 2);
     }
 }

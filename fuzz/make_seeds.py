@@ -95,6 +95,9 @@ def main() -> None:
         "title_screens": b"\x00\x01\x0dplain.res",
         "lost_character": b"\x00\x01" + "имя€.res".encode(),
         "long_name": b"\x00\x01" + b"x" * 90,
+        "catalogue_by_descriptor": b"\x00\x03\x00\x04\x00\x01\x0f\x10",
+        "catalogue_by_proc_descriptor": b"\x00\x01\x0e\x10",
+        "descriptor_not_opened": b"\x00\x01\x0f99",
     }
     build = {"sample_source": source, "small_source": small_source,
              "bad_escape": b'[1]\ntitle: "\\q"\n'}

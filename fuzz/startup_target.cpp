@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,13 +23,26 @@ namespace fs = std::filesystem;
 // runtime error 100, and any write to it would show.
 const std::string kCatalogue = "not a record";
 
-// Pieces of names worth meeting, by the input bytes 1 to 13; 0 ends a word.
+// Pieces of names worth meeting, by the input bytes 1 to 15, and 16 for the
+// number the next descriptor opened gets (the catalogue's); 0 ends a word.
 // Every other byte stands for itself, a slash or a second dot excepted, so
-// that every name stays inside the scratch folder.
+// that every name stays inside the scratch folder or names a descriptor
+// that only the run itself can have opened.
 constexpr const char* kPieces[] = {
-    "-f",      "-F",      "-s",   "-h",     "geek_in.dat", "GEEK_IN.DAT", "sub/",
-    "sub/../", "sub/up/", "link", "folder", "pipe",        "./",
+    "-f",      "-F",   "-s",     "-h",   "geek_in.dat", "GEEK_IN.DAT",    "sub/",     "sub/../",
+    "sub/up/", "link", "folder", "pipe", "./",          "/proc/self/fd/", "/dev/fd/",
 };
+constexpr std::uint8_t kNextDescriptor = std::size(kPieces) + 1;
+
+bool IsOpenDescriptor(long number) {
+    return number <= INT_MAX && ::fcntl(static_cast<int>(number), F_GETFD) != -1;
+}
+
+int NextDescriptor() {
+    const int next = ::fcntl(STDIN_FILENO, F_DUPFD, 0);
+    ::close(next);
+    return next;
+}
 
 std::vector<std::string> WordsFrom(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> words(1);
@@ -34,6 +50,8 @@ std::vector<std::string> WordsFrom(const std::uint8_t* data, std::size_t size) {
         const std::uint8_t byte = data[i];
         if (byte == 0) {
             words.emplace_back();
+        } else if (byte == kNextDescriptor) {
+            words.back() += std::to_string(NextDescriptor());
         } else if (byte <= std::size(kPieces)) {
             words.back() += kPieces[byte - 1];
         } else if (byte == '/' ||
@@ -46,9 +64,27 @@ std::vector<std::string> WordsFrom(const std::uint8_t* data, std::size_t size) {
     return words;
 }
 
+// A name of a descriptor that is not open now: it can reach only what the
+// run opens itself.
+bool NamesADescriptorOfTheRun(std::string_view name) {
+    for (const std::string_view prefix : {"/proc/self/fd/", "/dev/fd/"}) {
+        if (name.starts_with(prefix) && name.size() > prefix.size() &&
+            name.size() < prefix.size() + 6 &&
+            std::all_of(name.begin() + prefix.size(), name.end(),
+                        [](char c) { return c >= '0' && c <= '9'; })) {
+            return !IsOpenDescriptor(std::stol(std::string(name.substr(prefix.size()))));
+        }
+    }
+    return false;
+}
+
 // Whether a word as the program reads it could name a file outside the
-// folder: a slash where a name may begin, or a step up other than out of sub/.
+// folder: a slash where a name may begin, or a step up other than out of
+// sub/; a name of a descriptor that only the run can open stays inside.
 bool MayLeaveTheFolder(const std::string& word) {
+    if (word.size() > 2 && NamesADescriptorOfTheRun(std::string_view(word).substr(2))) {
+        return false;
+    }
     if (word.find('/') < 4) {
         return true;
     }

@@ -64,6 +64,25 @@ bool Accepts(FileHandle::Mode mode, int fd) {
     return mode != FileHandle::Mode::kReadRegular && S_ISCHR(info.st_mode) && ::isatty(fd) == 0;
 }
 
+bool IsRegular(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// An advisory lock over the whole file, never waited for: a write lock
+// while one run writes the file, a read lock while it reads it back. Only
+// a lock that another process holds refuses the file; a file system that
+// keeps no locks cannot refuse, and a device is shared by every run.
+bool Lock(int fd, FileHandle::Mode mode) {
+    if (mode == FileHandle::Mode::kReadRegular || !IsRegular(fd)) {
+        return true;
+    }
+    struct flock whole {};
+    whole.l_type = mode == FileHandle::Mode::kWrite ? F_WRLCK : F_RDLCK;
+    whole.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_SETLK, &whole) == 0 || (errno != EAGAIN && errno != EACCES);
+}
+
 }  // namespace
 
 FileHandle::~FileHandle() {
@@ -73,23 +92,39 @@ FileHandle::~FileHandle() {
 }
 
 // Opened without blocking (a pipe with no one at its other end would wait
-// for one), then checked, then made blocking again for the reads and
-// writes.
+// for one), then checked and locked, then made blocking again for the
+// reads and writes. Never truncated here: what the name reached is known
+// only once it is open.
 int FileHandle::Open(std::string_view cp866_name, Mode mode) {
     const std::string name = FileSystemName(cp866_name);
     constexpr int kCommon = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    const int fd = mode == Mode::kCreate
-                       ? ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kCommon, 0666)
-                       : ::open(name.c_str(), O_RDONLY | kCommon);
+    const int fd = mode == Mode::kWrite ? ::open(name.c_str(), O_WRONLY | O_CREAT | kCommon, 0666)
+                                        : ::open(name.c_str(), O_RDONLY | kCommon);
     if (fd < 0) {
         return DosErrorFor(errno);
     }
-    if (!Accepts(mode, fd) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (!Accepts(mode, fd) || !Lock(fd, mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return 5;  // access denied, as DOS says of a device or a folder
     }
     native_ = fd;
     return 0;
+}
+
+bool FileHandle::SameFileAs(const FileHandle& other) const {
+    struct stat a {
+    }, b{};
+    return IsOpen() && other.IsOpen() && ::fstat(Descriptor(native_), &a) == 0 &&
+           ::fstat(Descriptor(other.native_), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+int FileHandle::Empty() {
+    if (!IsRegular(Descriptor(native_)) || ::ftruncate(Descriptor(native_), 0) == 0) {
+        return 0;
+    }
+    return DosErrorFor(errno);
 }
 
 long long FileHandle::Read(char* buffer, std::size_t size) {

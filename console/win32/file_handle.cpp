@@ -69,12 +69,17 @@ FileHandle::~FileHandle() {
     }
 }
 
+// The sharing mode is the lock that holds the result file for one run: a
+// text file opened for writing or reading back lets no other handle write
+// it meanwhile, while the catalogue lets anyone write. Opening for writing
+// leaves the content in place (Empty() empties it).
 int FileHandle::Open(std::string_view cp866_name, Mode mode) {
-    const bool create = mode == Mode::kCreate;
-    const HANDLE handle =
-        CreateFileW(FileSystemName(cp866_name).c_str(), create ? GENERIC_WRITE : GENERIC_READ,
-                    FILE_SHARE_READ | (create ? 0 : FILE_SHARE_WRITE), nullptr,
-                    create ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool write = mode == Mode::kWrite;
+    const DWORD sharing =
+        FILE_SHARE_READ | (mode == Mode::kReadRegular ? FILE_SHARE_WRITE : DWORD{0});
+    const HANDLE handle = CreateFileW(
+        FileSystemName(cp866_name).c_str(), write ? GENERIC_WRITE : GENERIC_READ, sharing, nullptr,
+        write ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return DosErrorFor(GetLastError());
     }
@@ -84,6 +89,23 @@ int FileHandle::Open(std::string_view cp866_name, Mode mode) {
     }
     native_ = reinterpret_cast<std::intptr_t>(handle);
     return 0;
+}
+
+bool FileHandle::SameFileAs(const FileHandle& other) const {
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    return IsOpen() && other.IsOpen() && GetFileInformationByHandle(Native(native_), &a) &&
+           GetFileInformationByHandle(Native(other.native_), &b) &&
+           a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+int FileHandle::Empty() {
+    const HANDLE handle = Native(native_);
+    if (GetFileType(handle) != FILE_TYPE_DISK ||
+        (SetFilePointerEx(handle, LARGE_INTEGER{}, nullptr, FILE_BEGIN) && SetEndOfFile(handle))) {
+        return 0;
+    }
+    return DosErrorFor(GetLastError());
 }
 
 long long FileHandle::Read(char* buffer, std::size_t size) {

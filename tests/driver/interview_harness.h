@@ -133,7 +133,8 @@ public:
         dir_.WriteFile("geek_in.dat", "");
         state_.catalogue_file.Open("geek_in.dat");
         state_.ResultName.Assign("geek.res");
-        state_.result_file.Create(state_.ResultName);
+        state_.result_file.OpenWrite(state_.ResultName);
+        state_.result_file.Empty();
         state_.UserName.Assign(cp866::FromUtf8(utf8_user));
         StatusBar(console_, state_.UserName);
         WriteHeader(state_);

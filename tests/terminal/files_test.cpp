@@ -128,4 +128,75 @@ TEST_P(ResultAndCatalogueFiles, EndAsTheyShould) {
 INSTANTIATE_TEST_SUITE_P(Files, ResultAndCatalogueFiles, ::testing::ValuesIn(FileCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A name of one of the program's own descriptors reaches what it holds
+// open, the catalogue among them, though no such name exists before the
+// program runs. Which number the catalogue gets is the program's business:
+// every small one is tried, and one of them must be the catalogue's.
+class DescriptorNames : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DescriptorNames, NeverReachTheCatalogue) {
+    if (!TmuxSession::Available()) {
+        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
+    }
+    const std::string catalogue = SampleCatalogue();
+    bool refused_as_the_catalogue = false;
+    for (int descriptor = 3; descriptor <= 9; ++descriptor) {
+        const std::string name = GetParam() + std::to_string(descriptor);
+        TempDir dir;
+        dir.WriteFile("geek_in.dat", catalogue);
+        const ProgramInPane pane(dir, PaneOptions{.arguments = "-s -h -f" + name});
+        const std::optional<int> exit_code = pane.WaitForExit();
+        ASSERT_TRUE(exit_code.has_value()) << name << "\n" << pane.Session().Capture();
+        const std::string shown = ShownScreen::Of(pane.Session()).Dump();
+        EXPECT_EQ(*exit_code, 0) << name << "\n" << shown;
+        EXPECT_EQ(dir.ReadFile("geek_in.dat"), catalogue) << name << ": the catalogue was written";
+        const bool as_catalogue = shown.find(kIsTheCatalogue) != std::string::npos;
+        EXPECT_TRUE(as_catalogue || shown.find(name + kCannotCreate) != std::string::npos)
+            << name << "\n"
+            << shown;
+        refused_as_the_catalogue |= as_catalogue;
+    }
+    EXPECT_TRUE(refused_as_the_catalogue) << "no descriptor of the catalogue was named";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DescriptorNames, ::testing::Values("/dev/fd/", "/proc/self/fd/"),
+                         [](const auto& info) {
+                             return info.param == "/dev/fd/" ? "DevFd" : "ProcSelfFd";
+                         });
+
+// Two runs in one folder: the second meets the result file the first
+// still writes, is refused with the warning, and changes nothing in it.
+TEST(ResultFile, IsHeldByOneRunAtATime) {
+    if (!TmuxSession::Available()) {
+        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
+    }
+    TempDir first_dir;
+    first_dir.WriteFile("geek_in.dat", SampleCatalogue());
+    const ProgramInPane first(first_dir);
+    ASSERT_TRUE(first.WaitForNamePrompt()) << first.Session().Capture();
+    first.Session().Type("First");
+    SendScript(first.Session(), KeyScript().Enter());
+    // The greeting and the prompt type themselves out first.
+    ASSERT_TRUE(first.Session().WaitFor("для выхода...", std::chrono::seconds(30)))
+        << first.Session().Capture();
+    SendScript(first.Session(), KeyScript().Enter());
+    ASSERT_TRUE(first.Session().WaitFor("Geek")) << first.Session().Capture();
+    const std::string header = first_dir.ReadFile("geek.res");
+    ASSERT_NE(header.find("First"), std::string::npos) << header;
+
+    TempDir second_dir;
+    const std::string in_first_folder = "cd " + ShellQuoted(first_dir.Path().string()) +
+                                        " && exec " + ShellQuoted(PUNDARVELL_BINARY) + " -s -h";
+    const ProgramInPane second(
+        second_dir,
+        PaneOptions{.program = "/bin/sh", .arguments = "-c " + ShellQuoted(in_first_folder)});
+    const std::optional<int> exit_code = second.WaitForExit();
+    ASSERT_TRUE(exit_code.has_value()) << second.Session().Capture();
+    EXPECT_EQ(*exit_code, 0);
+    const std::string shown = ShownScreen::Of(second.Session()).Dump();
+    EXPECT_NE(shown.find("Файл 'geek.res" + kCannotCreate), std::string::npos) << shown;
+    EXPECT_EQ(first_dir.ReadFile("geek.res"), header) << "the second run changed the file";
+    EXPECT_EQ(second.SettingsAfter(), second.SettingsBefore());
+}
+
 }  // namespace
