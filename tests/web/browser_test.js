@@ -1,8 +1,9 @@
 // The web edition in headless Chromium (puppeteer-core), one case per run:
 //
-//   node browser_test.js interview|title|touch|paste|catalogue
+//   node browser_test.js interview|title|touch|paste|catalogue|one_file|offline
 //
-// The page is served from the make web build on 127.0.0.1; what it must show
+// The page is served from the make web build on 127.0.0.1 (one_file opens
+// the build's one-file page from a file: address instead); what it must show
 // and write is computed here and now by the terminal edition's program on
 // the scripted device (pundarvell-web-reference) and by the screenshot tool,
 // never taken from stored copies. The environment names the programs and
@@ -14,6 +15,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const zlib = require("zlib");
+const url = require("url");
 const { serve, launchChromium, press } = require("../../tools/browser/page_host.js");
 
 const env = (name) => {
@@ -27,6 +29,7 @@ const env = (name) => {
 const kWebBuild = env("PUNDARVELL_WEB_BUILD");
 const kTestData = env("PUNDARVELL_TEST_DATA");
 const kSampleCatalogue = env("PUNDARVELL_SAMPLE_DAT");
+const kOneFilePage = env("PUNDARVELL_ONE_FILE_PAGE");
 const kStepTimeoutMs = 60000;
 
 class Failure extends Error {}
@@ -149,7 +152,13 @@ function pinDate(day) {
   };
 }
 
-async function openPage(browser, server, args, prepare, day, viewport) {
+// The page's address: in the served folder, or the address of one file.
+function pageAddress(where, query) {
+  return typeof where === "string" ? where + query
+    : `http://127.0.0.1:${where.address().port}/index.html${query}`;
+}
+
+async function openPage(browser, where, args, prepare, day, viewport) {
   const page = await browser.newPage();
   if (viewport) {
     await page.setViewport(viewport);
@@ -158,6 +167,8 @@ async function openPage(browser, server, args, prepare, day, viewport) {
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   page.on("requestfailed", (request) => errors.push("request failed: " + request.url()));
+  const requests = [];
+  page.on("request", (request) => requests.push(request.url()));
   if (prepare) {
     await page.evaluateOnNewDocument(prepare);
   }
@@ -165,9 +176,9 @@ async function openPage(browser, server, args, prepare, day, viewport) {
     await page.evaluateOnNewDocument(pinDate, day);
   }
   const query = args.length > 0 ? "?args=" + encodeURIComponent(args.join(" ")) : "";
-  await page.goto(`http://127.0.0.1:${server.address().port}/index.html${query}`);
+  await page.goto(pageAddress(where, query));
   await page.waitForFunction(() => typeof PundarvellPage !== "undefined" && PundarvellPage.running());
-  return { page, cdp: await page.createCDPSession(), errors };
+  return { page, cdp: await page.createCDPSession(), errors, requests };
 }
 
 // Types the keys one by one, each after the program has taken the one before.
@@ -236,12 +247,12 @@ function compareText(name, what, actual, expected) {
 // and canvas equal the scripted run's screen and the screenshot tool's
 // picture; at the end its offers hold the same result file, its UTF-8 text
 // and the catalogue tool's Geek Code block.
-async function interview(browser, server) {
+async function interview(browser, where) {
   const shotsFile = path.join(kTestData, "interview_shots.txt");
   const shots = reference(kSampleCatalogue, shotsFile);
   const images = pictures(kSampleCatalogue, shotsFile);
   const order = ["name_prompt", "category_ticks", "final_display", "ended"];
-  const session = await openPage(browser, server, shots.name_prompt.options, null,
+  const session = await openPage(browser, where, shots.name_prompt.options, null,
     shots.name_prompt.date);
   let typed = [];
   for (const name of order) {
@@ -275,6 +286,7 @@ async function interview(browser, server) {
   const block = run(env("PUNDARVELL_CATALOGUE_TOOL"), ["explain", "--block", ended.resultPath]);
   compareText("ended", "the Geek Code block", offer.block, block.toString("utf8"));
   check(session.errors.length === 0, "page errors: " + session.errors.join("; "));
+  return session;
 }
 
 // Records every change of the mirror with the page's clock.
@@ -435,7 +447,57 @@ async function catalogue(browser, server) {
   check(session.errors.length === 0, "page errors: " + session.errors.join("; "));
 }
 
-const kCases = { interview, title, touch, paste, catalogue };
+// The one-file page, alone in a folder and opened from its file: address,
+// runs the whole interview as the served page does and fetches nothing.
+async function oneFile(browser) {
+  const alone = path.join(scratchFolder(), path.basename(kOneFilePage));
+  fs.copyFileSync(kOneFilePage, alone);
+  const session = await interview(browser, url.pathToFileURL(alone).href);
+  const fetched = session.requests.filter((address) => !/^(file|data|blob):/.test(address));
+  check(fetched.length === 0, "the one-file page fetched " + fetched.join(", "));
+}
+
+// The hosted folder after a first visit: its service worker keeps the
+// files in one cache, which a worker of another build replaces; with the
+// host gone, a reload still reaches the name prompt.
+async function offline(browser) {
+  const start = reference(kSampleCatalogue, path.join(kTestData, "start_shots.txt")).start;
+  const folder = scratchFolder();
+  for (const name of ["index.html", "page.js", "pundarvell.js", "pundarvell.wasm", "sw.js"]) {
+    fs.copyFileSync(path.join(kWebBuild, name), path.join(folder, name));
+  }
+  const cacheOf = (file) => /const kCache = "([^"]+)"/.exec(fs.readFileSync(file, "utf8"))[1];
+  const worker = path.join(folder, "sw.js");
+  const host = await serve(folder);
+  const session = await openPage(browser, host, start.options);
+  const { page } = session;
+  const cachesAre = async (names) => {
+    await page.waitForFunction(async (expected) => navigator.serviceWorker.controller !== null &&
+      JSON.stringify(await caches.keys()) === JSON.stringify(expected), { polling: 100 }, names);
+  };
+  await cachesAre([cacheOf(worker)]);
+  const cached = await page.evaluate(async (name) =>
+    (await (await caches.open(name)).keys()).map((request) => new URL(request.url).pathname),
+  cacheOf(worker));
+  check(JSON.stringify(cached.sort()) === JSON.stringify(["/index.html", "/page.js", "/pundarvell.js", "/pundarvell.wasm"]),
+    "the offline cache holds " + cached.join(", "));
+
+  const next = cacheOf(worker) + "-next";
+  fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(cacheOf(worker), next));
+  await page.reload();
+  await cachesAre([next]);
+
+  host.closeAllConnections();
+  await new Promise((resolve) => host.close(resolve));
+  const reloaded = await page.reload();
+  check(reloaded && reloaded.fromServiceWorker(), "the reload did not come from the service worker");
+  await page.waitForFunction(() => typeof PundarvellPage !== "undefined" && PundarvellPage.running());
+  await settle(session, false);
+  compareText("offline", "the text mirror", await mirrorText(session), start.mirror);
+  check(session.errors.length === 0, "page errors: " + session.errors.join("; "));
+}
+
+const kCases = { interview, title, touch, paste, catalogue, one_file: oneFile, offline };
 
 async function main() {
   const name = process.argv[2];

@@ -9,6 +9,7 @@ const PundarvellPage = (() => {
     PageControls.ready();
     PageScreen.element().focus();
     PageRuns.start();
+    PageOffline.ready();
   }
 
   return {
