@@ -52,7 +52,7 @@ windows: deps-windows build
 test: deps-test build windows web $(NODE_MODULES)
 	$(MAKE) --no-print-directory format-check
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPUNDARVELL_TESTS=ON -DPUNDARVELL_SANITIZE=ON \
-	  -DPUNDARVELL_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) \
+	  -DPUNDARVELL_RELEASE_BUILD=$(abspath $(BUILD)) -DPUNDARVELL_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) \
 	  -DPUNDARVELL_WEB_BUILD=$(abspath $(WEB_BUILD)) -DPUNDARVELL_NODE_MODULES=$(abspath $(NODE_MODULES)) >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)

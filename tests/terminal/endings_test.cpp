@@ -1,15 +1,19 @@
 // Every way a run of the real binary can end, in a pane of its own: the
 // exit code, the terminal handed back as it was (settings, autowrap, a
 // visible cursor, default colours) and the last screen left readable, with
-// the shell's line below it.
+// the shell's line below it; for the sanitized test build and the Release
+// build that ships.
 
 #include <signal.h>
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "console/used_cells.h"
 #include "own_run.h"
 #include "paced_keys.h"
+#include "program_builds.h"
 #include "program_in_pane.h"
 #include "sample_run.h"
 #include "screen_capture.h"
@@ -68,13 +72,14 @@ void PrintTo(const Ending& ending, std::ostream* out) {
     *out << ending.name;
 }
 
-class RunEnding : public ::testing::TestWithParam<Ending> {};
+class RunEnding : public ::testing::TestWithParam<std::tuple<Ending, ProgramBuild>> {};
 
 TEST_P(RunEnding, HandsTheTerminalBackAndLeavesTheLastScreen) {
     if (!TmuxSession::Available()) {
         GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
     }
-    const Ending& ending = GetParam();
+    const auto& [ending, build] = GetParam();
+    ASSERT_EQ(MissingProgram(build), "");
     std::vector<std::string> words = {"-s", "-h"};
     words.insert(words.end(), ending.words.begin(), ending.words.end());
     const std::optional<std::string> catalogue = CatalogueBytes(ending.catalogue);
@@ -91,7 +96,8 @@ TEST_P(RunEnding, HandsTheTerminalBackAndLeavesTheLastScreen) {
     if (catalogue) {
         dir.WriteFile("geek_in.dat", *catalogue);
     }
-    const ProgramInPane pane(dir, PaneOptions{.arguments = CommandLineOf(words)});
+    const ProgramInPane pane(
+        dir, PaneOptions{.program = build.program, .arguments = CommandLineOf(words)});
     const TmuxSession& session = pane.Session();
     if (!ending.keys.Keys().empty() || ending.signal_number != 0) {
         ASSERT_TRUE(pane.WaitForNamePrompt()) << session.Capture();
@@ -126,7 +132,12 @@ TEST_P(RunEnding, HandsTheTerminalBackAndLeavesTheLastScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, RunEnding, ::testing::ValuesIn(Endings()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, RunEnding,
+                         ::testing::Combine(::testing::ValuesIn(Endings()),
+                                            ::testing::ValuesIn(kProgramBuilds)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 }  // namespace

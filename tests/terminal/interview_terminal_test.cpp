@@ -1,14 +1,17 @@
 // A run of the real binary over the sample catalogue in tmux, held cell by
 // cell against the program's own screen at each checkpoint, under terminals
-// of 256 colours and of eight (bright shown as bold).
+// of 256 colours and of eight (bright shown as bold), for the sanitized
+// test build and the Release build that ships.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "own_run.h"
 #include "paced_keys.h"
+#include "program_builds.h"
 #include "program_in_pane.h"
 #include "sample_run.h"
 #include "screen_capture.h"
@@ -31,18 +34,21 @@ void ExpectListMarks(const ShownScreen& shown, int lines, int cursor_line,
     EXPECT_FALSE(shown.cursor_visible) << "the marker stands for the cursor";
 }
 
-class SampleRunInTerminal : public ::testing::TestWithParam<const char*> {};
+class SampleRunInTerminal : public ::testing::TestWithParam<std::tuple<const char*, ProgramBuild>> {
+};
 
 TEST_P(SampleRunInTerminal, ShowsTheProgramsOwnScreenAtEveryCheckpoint) {
     if (!TmuxSession::Available()) {
         GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
     }
+    const auto& [term, build] = GetParam();
+    ASSERT_EQ(MissingProgram(build), "");
     const std::string catalogue = SampleCatalogue();
     const SampleRun run = SampleRunKeys();
     const Date today = LocalDate();
     TempDir dir;
     dir.WriteFile("geek_in.dat", catalogue);
-    const ProgramInPane pane(dir, PaneOptions{.term = GetParam()});
+    const ProgramInPane pane(dir, PaneOptions{.program = build.program, .term = term});
     std::size_t sent = 0;
     for (const Checkpoint& checkpoint : run.checkpoints) {
         SCOPED_TRACE(checkpoint.name);
@@ -72,7 +78,7 @@ TEST_P(SampleRunInTerminal, ShowsTheProgramsOwnScreenAtEveryCheckpoint) {
             EXPECT_EQ(shown.At(2, 9).foreground, 9) << "a modifier's tick is light blue";
             // Bright colours as SGR 90-97 where the terminal has 16, as bold where it has 8.
             const std::string raw = pane.Session().CaptureCells();
-            const bool eight = std::string(GetParam()) != "xterm-256color";
+            const bool eight = std::string(term) != "xterm-256color";
             EXPECT_EQ(raw.find("\x1b[1m") != std::string::npos, eight);
             EXPECT_EQ(raw.find("\x1b[9") != std::string::npos, !eight);
         }
@@ -82,11 +88,13 @@ TEST_P(SampleRunInTerminal, ShowsTheProgramsOwnScreenAtEveryCheckpoint) {
 // 256 colours; eight with bold for bright, where the writer erases (xterm,
 // linux) and where it may not, lacking background erase (screen).
 INSTANTIATE_TEST_SUITE_P(Terms, SampleRunInTerminal,
-                         ::testing::Values("xterm-256color", "xterm", "linux", "screen"),
+                         ::testing::Combine(::testing::Values("xterm-256color", "xterm", "linux",
+                                                              "screen"),
+                                            ::testing::ValuesIn(kProgramBuilds)),
                          [](const auto& info) {
-                             std::string name = info.param;
+                             std::string name = std::get<0>(info.param);
                              std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
+                             return name + "_" + std::get<1>(info.param).name;
                          });
 
 }  // namespace
