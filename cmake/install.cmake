@@ -51,10 +51,28 @@ file(WRITE ${CMAKE_BINARY_DIR}/copyright
   " ${licence_terms}\n")
 install(FILES ${CMAKE_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The package's maintainer, in the Maintainer field and in every entry of
+# the changelog.
+set(PUNDARVELL_MAINTAINER "Pundarvell authors <maintainers@users.noreply.c-seed-47fe86b2.example>")
+
+# Debian's changelog of a native package, made from CHANGELOG.md and
+# compressed as the manual pages are.
+include(${CMAKE_CURRENT_LIST_DIR}/debian_changelog.cmake)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/CHANGELOG.md)
+write_debian_changelog(${CMAKE_SOURCE_DIR}/CHANGELOG.md ${CMAKE_BINARY_DIR}/debian/changelog
+                       ${PROJECT_NAME} ${PROJECT_VERSION} "${PUNDARVELL_MAINTAINER}")
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+  COMMAND ${GZIP_PROGRAM} -9nc ${CMAKE_BINARY_DIR}/debian/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog
+  COMMENT "Compressing the Debian changelog")
+add_custom_target(debian_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pundarvell)
-set(CPACK_PACKAGE_VENDOR "Pundarvell team")
-set(CPACK_PACKAGE_CONTACT "Pundarvell team")
+set(CPACK_PACKAGE_VENDOR "the Pundarvell authors")
+set(CPACK_PACKAGE_CONTACT "${PUNDARVELL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Russian-language Geek Code questionnaire on an 80x25 text screen")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "Pundarvell brings back a DOS-era, Russian-language questionnaire for writing\n"
@@ -64,14 +82,14 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "the sample catalogue geek_in.dat.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pundarvell team")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PUNDARVELL_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Written out rather than found by dpkg-shlibdeps, which would need dpkg-dev
 # and file on the building machine; these are what it finds on Debian 12
-# for a build with the runtime linked in, and for one without.
+# for a build with the C++ runtime linked in, and for one without.
 if(PUNDARVELL_STATIC_RUNTIME)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34)")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libtinfo6 (>= 6)")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
       "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), libtinfo6 (>= 6)")

@@ -1,5 +1,6 @@
-// The Debian package that CPack makes of the install tree: its name, its
-// control fields and every file it holds, with owner and mode.
+// The Debian package that CPack makes of the Release build's install tree,
+// the one make package ships: its name, its control fields, every file it
+// holds with owner and mode, its changelog, and lintian's verdict.
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,13 @@ std::map<std::string, std::string> RegularFiles(const std::string& listing) {
 class DebianPackage : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_NE(std::string(PUNDARVELL_RELEASE_BUILD), "")
+            << "the package is the Release build's: PUNDARVELL_RELEASE_BUILD names it (make test "
+               "gives it)";
         const CommandResult made = RunShellCommand(
             ShellQuoted(PUNDARVELL_CPACK) + " -G DEB -B " + ShellQuoted(dir_.Path().string()) +
-            " --config " + ShellQuoted(std::string(PUNDARVELL_BUILD_DIR) + "/CPackConfig.cmake"));
+            " --config " +
+            ShellQuoted(std::string(PUNDARVELL_RELEASE_BUILD) + "/CPackConfig.cmake"));
         ASSERT_EQ(made.exit_code, 0) << made.out << made.err;
         const CommandResult architecture = RunShellCommand("dpkg --print-architecture");
         ASSERT_EQ(architecture.exit_code, 0) << architecture.err;
@@ -54,6 +59,8 @@ protected:
         return RunShellCommand("dpkg-deb " + arguments + " " + ShellQuoted(package_.string()) +
                                then);
     }
+
+    const fs::path& Package() const { return package_; }
 
 private:
     TempDir dir_;
@@ -70,6 +77,7 @@ TEST_F(DebianPackage, HoldsTheProgramsTheSampleAndTheManualPagesUnderUsr) {
         {"./usr/share/man/man1/pundarvell.1.gz", "-rw-r--r-- root/root"},
         {"./usr/share/man/man1/pundarvell-catalogue.1.gz", "-rw-r--r-- root/root"},
         {"./usr/share/doc/pundarvell/copyright", "-rw-r--r-- root/root"},
+        {"./usr/share/doc/pundarvell/changelog.gz", "-rw-r--r-- root/root"},
     };
     EXPECT_EQ(RegularFiles(listing.out), expected) << listing.out;
 }
@@ -117,8 +125,8 @@ TEST_F(DebianPackage, NamesItselfAndThePackagesOfTheLibrariesItLinks) {
                                      std::string("Version: ") + PUNDARVELL_VERSION + "\n"}) {
         EXPECT_NE(fields.out.find(field), std::string::npos) << field << fields.out;
     }
-    const CommandResult linked =
-        RunShellCommand("ldd " + ShellQuoted(std::string(PUNDARVELL_BUILD_DIR) + "/pundarvell"));
+    const CommandResult linked = RunShellCommand(
+        "ldd " + ShellQuoted(std::string(PUNDARVELL_RELEASE_BUILD) + "/pundarvell"));
     ASSERT_EQ(linked.exit_code, 0) << linked.err;
     const std::size_t depends_at = fields.out.find("Depends: ");
     ASSERT_NE(depends_at, std::string::npos) << fields.out;
@@ -136,6 +144,52 @@ TEST_F(DebianPackage, NamesItselfAndThePackagesOfTheLibrariesItLinks) {
         EXPECT_EQ(named, links) << library.soname << (links ? " is" : " is not") << " linked; "
                                 << depends;
     }
+}
+
+// The changelog is CHANGELOG.md in Debian's form: one entry a release, the
+// newest the package's own version, each item a "  * " line, each entry
+// signed by the package's maintainer.
+TEST_F(DebianPackage, CarriesTheChangelogOfChangelogMd) {
+    const CommandResult changelog =
+        DpkgDeb("--fsys-tarfile", " | tar -xO ./usr/share/doc/pundarvell/changelog.gz | gzip -dc");
+    ASSERT_EQ(changelog.exit_code, 0) << changelog.err;
+    EXPECT_TRUE(changelog.out.starts_with("pundarvell (" PUNDARVELL_VERSION
+                                          ") unstable; urgency=medium\n\n"))
+        << changelog.out;
+
+    std::ifstream in(std::string(PUNDARVELL_SOURCE_DIR) + "/CHANGELOG.md");
+    int releases = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("## ")) {
+            const std::string version = line.substr(3, line.find(' ', 3) - 3);
+            EXPECT_NE(changelog.out.find("pundarvell (" + version + ")"), std::string::npos)
+                << version;
+            ++releases;
+        } else if (line.starts_with("- ")) {
+            EXPECT_NE(changelog.out.find("\n  * " + line.substr(2) + "\n"), std::string::npos)
+                << line;
+        }
+    }
+    EXPECT_GT(releases, 0);
+
+    const CommandResult maintainer = DpkgDeb("-f", " Maintainer");
+    ASSERT_EQ(maintainer.exit_code, 0) << maintainer.err;
+    std::size_t signatures = 0;
+    for (std::size_t at = changelog.out.find("\n -- "); at != std::string::npos;
+         at = changelog.out.find("\n -- ", at + 1)) {
+        EXPECT_EQ(changelog.out.substr(at + 5, Trimmed(maintainer.out).size() + 2),
+                  Trimmed(maintainer.out) + "  ");
+        ++signatures;
+    }
+    EXPECT_EQ(signatures, static_cast<std::size_t>(releases));
+}
+
+// Debian's own package checker finds no error and no warning in it.
+TEST_F(DebianPackage, PassesLintian) {
+    const CommandResult lintian =
+        RunShellCommand("lintian --fail-on error,warning " + ShellQuoted(Package().string()));
+    EXPECT_EQ(lintian.exit_code, 0) << lintian.out << lintian.err;
+    EXPECT_EQ(lintian.out, "") << "every tag lintian shows by default is an error or a warning";
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ TEST_F(InstalledCopy, PutsEveryFileUnderItsDirectory) {
                           Case{"share/pundarvell/geek_in.dat", false},
                           Case{"share/man/man1/pundarvell.1.gz", false},
                           Case{"share/man/man1/pundarvell-catalogue.1.gz", false},
-                          Case{"share/doc/pundarvell/copyright", false}}) {
+                          Case{"share/doc/pundarvell/copyright", false},
+                          Case{"share/doc/pundarvell/changelog.gz", false}}) {
         SCOPED_TRACE(c.path);
         ASSERT_TRUE(fs::is_regular_file(Installed(c.path)));
         const fs::perms others_execute =

@@ -14,7 +14,7 @@ struct ProgramBuild {
 
 inline const ProgramBuild kProgramBuilds[] = {
     {"Sanitized", PUNDARVELL_BINARY},
-    {"Release", PUNDARVELL_RELEASE_BINARY},
+    {"Release", std::string(PUNDARVELL_RELEASE_BUILD) + "/pundarvell"},
 };
 
 // Empty when `build`'s program is there to start, else why it is not.
