@@ -165,7 +165,8 @@ std::string TextChange(const TextScreen& before, const TextScreen& after) {
     for (const int row : rows) {
         const std::string text = TrimmedCells(after, row);
         if (!text.empty()) {
-            said += (said.empty() ? "" : "\n") + SpokenText(text);
+            said += said.empty() ? "" : "\n";
+            said += SpokenText(text);
         }
     }
     return said;
