@@ -2,10 +2,7 @@
 // The PC keyboard's codes: the characters GetKey gives for the keys the
 // program knows, and the scan codes that follow a 0 for extended keys.
 
-#include <cstddef>
 #include <cstdint>
-#include <iterator>
-#include <string_view>
 
 namespace keys {
 inline constexpr std::uint8_t kCtrlA = 1;
@@ -36,18 +33,4 @@ inline constexpr std::uint8_t kInsert = 82;
 inline constexpr std::uint8_t kDelete = 83;
 static_assert(kUp == 'H' && kDown == 'P' && kLeft == 'K' && kRight == 'M');
 
-// The scan code the PC gives with Alt held down for a Latin letter, of
-// either case, by the letter's place on the keyboard; 0 for anything else.
-constexpr int AltLetter(std::uint8_t byte) {
-    constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    constexpr int kFirstScans[] = {16, 30, 44};
-    const auto lower = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
-    for (std::size_t row = 0; row < std::size(kRows); ++row) {
-        if (const auto at = kRows[row].find(lower); at != std::string_view::npos) {
-            return kFirstScans[row] + static_cast<int>(at);
-        }
-    }
-    return 0;
-}
-static_assert(AltLetter('q') == 16 && AltLetter('A') == 30 && AltLetter('m') == 50);
 }  // namespace scan

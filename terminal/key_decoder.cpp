@@ -4,10 +4,10 @@
 
 #include "console/cp866.h"
 #include "console/key_codes.h"
+#include "console/pc_keys.h"
 
 namespace {
 
-using keys::kBackspace;
 using keys::kEnter;
 using keys::kEsc;
 constexpr std::uint8_t kBel = 0x07;
@@ -112,7 +112,7 @@ void KeyDecoder::Silence() {
     // were Alt+O, Alt+P and Alt+X.
     if ((state_ == State::kSs3 && parameters_.empty()) ||
         (state_ == State::kString && string_opener_ != 0)) {
-        Extended(scan::AltLetter(state_ == State::kSs3 ? 'O' : string_opener_));
+        Emit(*pc_keys::AltOfUsKey(state_ == State::kSs3 ? 'O' : string_opener_));
     }
     state_ = State::kGround;
     alt_ = false;
@@ -173,14 +173,9 @@ void KeyDecoder::Byte(std::uint8_t byte) {
 void KeyDecoder::Ground(std::uint8_t byte) {
     if (byte == kEsc) {
         state_ = State::kEscape;
-    } else if (byte == 0x7F || byte == kBackspace) {
-        Character(kBackspace);
-    } else if (byte == '\r' || byte == '\n') {
-        Character(kEnter);
-    } else if (byte == 0) {
-        Character(-1);  // Ctrl-@ is no key of the PC's character set
     } else if (byte < 0x80) {
-        Character(byte);
+        const std::optional<Key> key = pc_keys::Typed(byte);
+        Character(key ? key->code : -1);
     } else if (high_bytes_ != nullptr) {
         Character((*high_bytes_)[byte - 0x80]);
     } else {
@@ -204,15 +199,15 @@ void KeyDecoder::Escape(std::uint8_t byte) {
         case '^':
         case '_':
             state_ = State::kString;
-            string_opener_ = scan::AltLetter(byte) != 0 ? static_cast<char>(byte) : 0;
+            string_opener_ = pc_keys::ScanOfUsKey(byte) != 0 ? static_cast<char>(byte) : 0;
             return;
         case kEsc:
             keys_.push_back(Key{kEsc, 0});  // the first of two ESC presses
             return;
         default:
             state_ = State::kGround;
-            if (const int alt_scan = scan::AltLetter(byte); alt_scan != 0) {
-                Extended(alt_scan);
+            if (const auto alt_key = pc_keys::AltOfUsKey(byte)) {
+                Emit(*alt_key);
                 return;
             }
             alt_ = true;
@@ -341,8 +336,12 @@ void KeyDecoder::Character(int cp866_byte) {
 }
 
 void KeyDecoder::Extended(int scan) {
+    Emit(Key{0, static_cast<std::uint8_t>(scan)});
+}
+
+void KeyDecoder::Emit(Key key) {
     alt_ = false;
-    keys_.push_back(Key{0, static_cast<std::uint8_t>(scan)});
+    keys_.push_back(key);
 }
 
 // A byte that cannot continue the unfinished sequence: the sequence is

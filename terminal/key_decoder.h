@@ -58,14 +58,14 @@ private:
     void StartUtf8(std::uint8_t lead);
     void Character(int cp866_byte);
     void Extended(int scan);
+    void Emit(Key key);
     void Abandon(std::uint8_t byte);
 
     const HighByteTable* high_bytes_;
     State state_ = State::kGround;
-    // An ESC directly before a character is an Alt combination. With a
-    // Latin letter it is the PC's Alt+letter (0 and the letter key's scan
-    // code); any other character is dropped, as is any key the decoder does
-    // not know.
+    // An ESC directly before a character is an Alt combination: with a
+    // Latin letter or a key of the digit row the PC's Alt key; any other
+    // character is dropped, as is any key the decoder does not know.
     bool alt_ = false;
     // 'P' or 'X' while the string they opened is still empty: Alt+P and
     // Alt+X when silence follows.

@@ -5,39 +5,16 @@
 
 #include "console/cp866.h"
 #include "console/key_codes.h"
+#include "console/pc_keys.h"
 
 namespace {
 
-struct NamedKey {
-    std::string_view name;
-    Key key;
-};
-
-constexpr std::array<NamedKey, 24> kNamedKeys = {{
-    {"Enter", {keys::kEnter, 0}},
-    {"Escape", {keys::kEsc, 0}},
-    {"Backspace", {keys::kBackspace, 0}},
-    {"Tab", {'\t', 0}},
-    {"ArrowUp", {0, scan::kUp}},
-    {"ArrowDown", {0, scan::kDown}},
-    {"ArrowLeft", {0, scan::kLeft}},
-    {"ArrowRight", {0, scan::kRight}},
-    {"Home", {0, scan::kHome}},
-    {"End", {0, scan::kEnd}},
-    {"PageUp", {0, scan::kPageUp}},
-    {"PageDown", {0, scan::kPageDown}},
-    {"Insert", {0, scan::kInsert}},
-    {"Delete", {0, scan::kDelete}},
-    {"F1", {0, scan::kF1}},
-    {"F2", {0, scan::kF1 + 1}},
-    {"F3", {0, scan::kF1 + 2}},
-    {"F4", {0, scan::kF1 + 3}},
-    {"F5", {0, scan::kF1 + 4}},
-    {"F6", {0, scan::kF1 + 5}},
-    {"F7", {0, scan::kF1 + 6}},
-    {"F8", {0, scan::kF1 + 7}},
-    {"F9", {0, scan::kF1 + 8}},
-    {"F10", {0, scan::kF1 + 9}},
+// The keys the browser names that type a character.
+constexpr std::array<std::pair<std::string_view, std::uint8_t>, 4> kNamedCharacters = {{
+    {"Enter", keys::kEnter},
+    {"Escape", keys::kEsc},
+    {"Backspace", keys::kBackspace},
+    {"Tab", '\t'},
 }};
 
 // The control characters a terminal sends for Ctrl with these keys.
@@ -47,20 +24,36 @@ constexpr std::array<std::pair<std::string_view, std::uint8_t>, 3> kCtrlPunctuat
     {"BracketRight", 29},
 }};
 
-constexpr std::string_view kLetterCode = "Key";  // "KeyA" to "KeyZ"
+// The physical keys of the US keyboard's letters and digit row, by
+// KeyboardEvent.code: "KeyA" to "KeyZ", "Digit0" to "Digit9", "Minus" and
+// "Equal".
+constexpr std::array<std::pair<std::string_view, char>, 2> kOtherUsKeys = {{
+    {"Minus", '-'},
+    {"Equal", '='},
+}};
 
-// The letter of a physical letter key ("KeyA" gives 'A'), or 0.
-char LetterOf(std::string_view code) {
-    const bool letter = code.size() == kLetterCode.size() + 1 && code.starts_with(kLetterCode) &&
-                        code.back() >= 'A' && code.back() <= 'Z';
-    return letter ? code.back() : 0;
+bool IsNumbered(std::string_view code, std::string_view prefix, char first, char last) {
+    return code.size() == prefix.size() + 1 && code.starts_with(prefix) && code.back() >= first &&
+           code.back() <= last;
+}
+
+// The character a physical key types on the US keyboard ("KeyA" gives 'A',
+// "Digit1" '1'), or 0.
+char UsKeyOf(std::string_view code) {
+    if (IsNumbered(code, "Key", 'A', 'Z') || IsNumbered(code, "Digit", '0', '9')) {
+        return code.back();
+    }
+    for (const auto& [name, character] : kOtherUsKeys) {
+        if (code == name) {
+            return character;
+        }
+    }
+    return 0;
 }
 
 std::optional<Key> CtrlKey(std::string_view code) {
-    if (const char letter = LetterOf(code); letter != 0) {
-        const auto control = static_cast<std::uint8_t>(letter - 'A' + 1);
-        // The terminal reads Ctrl-J, a line feed, as Enter.
-        return Key{control == '\n' ? keys::kEnter : control, 0};
+    if (const char letter = UsKeyOf(code); letter >= 'A' && letter <= 'Z') {
+        return pc_keys::CtrlLetter(letter);
     }
     for (const auto& [name, control] : kCtrlPunctuation) {
         if (code == name) {
@@ -89,24 +82,21 @@ std::optional<Key> CharacterKey(std::string_view key) {
 std::optional<Key> PcKey(const BrowserKey& pressed) {
     // AltGr arrives as Ctrl and Alt together with the character it makes.
     const bool alt_gr = pressed.ctrl && pressed.alt;
-    for (const NamedKey& named : kNamedKeys) {
-        if (pressed.key == named.name) {
+    if (const auto extended = pc_keys::ExtendedNamed(pressed.key)) {
+        return extended;
+    }
+    for (const auto& [name, character] : kNamedCharacters) {
+        if (pressed.key == name) {
             // Alt sends ESC in front of a character, which the decoder drops
-            // together with it; extended keys keep their code.
-            const bool dropped = pressed.alt && !alt_gr && named.key.code != 0;
-            return dropped ? std::nullopt : std::optional<Key>(named.key);
+            // together with it.
+            return pressed.alt && !alt_gr ? std::nullopt : std::optional<Key>(Key{character, 0});
         }
     }
     if (pressed.ctrl && !alt_gr) {
         return CtrlKey(pressed.code);
     }
-    // Alt with a letter key is the PC's Alt combination, 0 and the key's
-    // scan code, by the key's place whatever the layout; with any other
-    // character it is dropped, as at the terminal.
     if (pressed.alt && !alt_gr) {
-        const int alt_scan = scan::AltLetter(static_cast<std::uint8_t>(LetterOf(pressed.code)));
-        return alt_scan != 0 ? std::optional<Key>(Key{0, static_cast<std::uint8_t>(alt_scan)})
-                             : std::nullopt;
+        return pc_keys::AltOfUsKey(static_cast<std::uint8_t>(UsKeyOf(pressed.code)));
     }
     return CharacterKey(pressed.key);
 }

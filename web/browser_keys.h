@@ -16,7 +16,7 @@ struct BrowserKey {
     bool alt = false;
 };
 
-// No key for what the program never sees at the terminal either: Alt with
-// a character, modifiers alone, characters code page 866 lacks, keys the
-// PC keyboard has no code for (F11, F12, ...).
+// By the PC keys' table (console/pc_keys.h); no key for modifiers alone,
+// characters code page 866 lacks, keys the PC keyboard gives no code for
+// (F11, F12, ...).
 std::optional<Key> PcKey(const BrowserKey& pressed);

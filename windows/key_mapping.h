@@ -1,9 +1,8 @@
 #pragma once
 // Windows console key events as the PC keyboard's codes. A console key
-// event carries the PC's own scan code, so extended keys map straight to
-// what the BIOS gave: arrows, function keys, Alt with a letter, Ctrl with
-// an arrow. Characters come as Unicode and go back to their CP866 byte.
-// Pure, so that the table is tested on any system.
+// event carries the PC's own scan code, which the PC keys' table reads
+// (console/pc_keys.h); characters come as Unicode and go back to their
+// CP866 byte. Pure, so that the table is tested on any system.
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +25,7 @@ inline constexpr std::uint32_t kLeftAlt = 0x0002;
 inline constexpr std::uint32_t kRightCtrl = 0x0004;
 inline constexpr std::uint32_t kLeftCtrl = 0x0008;
 inline constexpr std::uint32_t kShift = 0x0010;
+inline constexpr std::uint32_t kEnhanced = 0x0100;  // the grey keys beside the keypad
 }  // namespace key_state
 
 // The PC key the event stands for; nothing for a release, a modifier key

@@ -20,7 +20,8 @@ namespace {
 static_assert(key_state::kRightAlt == RIGHT_ALT_PRESSED &&
               key_state::kLeftAlt == LEFT_ALT_PRESSED &&
               key_state::kRightCtrl == RIGHT_CTRL_PRESSED &&
-              key_state::kLeftCtrl == LEFT_CTRL_PRESSED && key_state::kShift == SHIFT_PRESSED);
+              key_state::kLeftCtrl == LEFT_CTRL_PRESSED && key_state::kShift == SHIFT_PRESSED &&
+              key_state::kEnhanced == ENHANCED_KEY);
 
 using namespace std::chrono_literals;
 

@@ -113,10 +113,7 @@ TEST(KeyDecoder, EscapeNeedsSilence) {
         {"two ESC presses", {"\x1b\x1b", kSilence}, {Ch(27), Ch(27)}},
         {"ESC before an arrow", {"\x1b\x1b[B"}, {Ch(27), Ext(80)}},
         {"Alt with a Cyrillic letter is dropped", {"\x1bЖa"}, {Ch('a')}},
-        {"Alt with a digit is dropped",
-         {"\x1b"
-          "1a"},
-         {Ch('a')}},
+        {"Alt with punctuation is dropped", {"\x1b,a"}, {Ch('a')}},
         {"silence inside a sequence drops it", {"\x1b[1;", kSilence, "b"}, {Ch('b')}},
         {"silence with nothing pending", {kSilence, "a", kSilence}, {Ch('a')}},
     };
@@ -146,6 +143,11 @@ TEST(KeyDecoder, AltLetters) {
           "a\x1bs\x1bl"},
          {Ext(30), Ext(31), Ext(38)}},
         {"the bottom row", {"\x1bz\x1bx\x1bm"}, {Ext(44), Ext(45), Ext(50)}},
+        {"the digit row, as the PC's Alt+1 to Alt+=",
+         {"\x1b"
+          "1\x1b"
+          "0\x1b-\x1b="},
+         {Ext(120), Ext(129), Ext(130), Ext(131)}},
         {"then a plain letter", {"\x1bxa"}, {Ext(45), Ch('a')}},
         {"after an ESC press",
          {"\x1b\x1b"

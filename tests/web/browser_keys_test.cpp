@@ -73,13 +73,18 @@ TEST(BrowserKeysTest, KeysBecomeTheTerminalEditionsCodes) {
         {{"\\", "Backslash", true}, Key{28, 0}},
         {{"1", "Digit1", true}, std::nullopt},
         {{"ArrowUp", "ArrowUp", true}, Extended(scan::kUp)},
+        {{"F12", "F12", true}, std::nullopt},
         // Alt with a letter key gives 0 and the key's scan code, by its
-        // place on the keyboard; with another character it is dropped, as
-        // the decoder drops ESC and the character; extended keys keep theirs.
+        // place on the keyboard, and with a key of the digit row the PC's
+        // code for it; with another character it is dropped, as the decoder
+        // drops ESC and the character; extended keys keep theirs.
         {{"x", "KeyX", false, true}, Extended(45)},
         {{"Q", "KeyQ", false, true}, Extended(16)},
         {{"ф", "KeyA", false, true}, Extended(30)},
-        {{"1", "Digit1", false, true}, std::nullopt},
+        {{"1", "Digit1", false, true}, Extended(120)},
+        {{"!", "Digit1", false, true}, Extended(120)},
+        {{"=", "Equal", false, true}, Extended(131)},
+        {{",", "Comma", false, true}, std::nullopt},
         {{"Enter", "Enter", false, true}, std::nullopt},
         {{"ArrowDown", "ArrowDown", false, true}, Extended(scan::kDown)},
         // AltGr is Ctrl and Alt with the character it makes.
