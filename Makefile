@@ -11,7 +11,7 @@ NODE_MODULES  = $(NODE_DIR)/node_modules
 # The version, read from the CMake project where it stands alone.
 VERSION      := $(shell sed -n 's/^project.pundarvell VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
 
-.PHONY: all build run test package format format-check clean fuzz bench screenshots windows web web-serve web-screenshot
+.PHONY: all build run test package dist format format-check clean fuzz bench screenshots windows web web-serve web-screenshot
 
 all: build
 
@@ -89,6 +89,26 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 	@echo "apt install ./$(BUILD)/pundarvell_$(VERSION)_$$(dpkg --print-architecture).deb"
 
+# Every edition of the commit checked out, built afresh from its git archive
+# in $(DIST_BUILD) (what the working tree has beyond HEAD stays out), into
+# $(DIST): the Debian package, the Windows zip, the page's folder as a zip,
+# the one-file page, the source archive and SHA256SUMS, then checked.
+DIST       ?= dist
+DIST_BUILD ?= build-dist
+DIST_TREE   = $(DIST_BUILD)/pundarvell-$(VERSION)
+
+dist: deps-dist
+	@git diff --quiet HEAD && test -z "$$(git status --porcelain --untracked-files=normal)" || \
+	  echo "make dist: the tree differs from HEAD; building HEAD as committed"
+	rm -rf $(DIST_BUILD) $(DIST)
+	mkdir -p $(DIST_BUILD)
+	git archive --prefix=pundarvell-$(VERSION)/ HEAD | tar -x -C $(DIST_BUILD)
+	$(MAKE) -C $(DIST_TREE) --no-print-directory package windows web JOBS=$(JOBS)
+	python3 -B scripts/dist.py assemble --version $(VERSION) --source . --out $(DIST) \
+	  --deb $$(ls $(DIST_TREE)/$(BUILD)/pundarvell_$(VERSION)_*.deb) \
+	  --windows-zip $(DIST_TREE)/$(WINDOWS_BUILD)/pundarvell-$(VERSION)-win64.zip \
+	  --web $(DIST_TREE)/$(WEB_BUILD)
+
 SOURCES = $(shell git ls-files '*.cpp' '*.h')
 
 format:
@@ -98,7 +118,7 @@ format-check:
 	clang-format --dry-run --Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) $(DIST_BUILD) $(DIST)
 
 # Runs each fuzz target for FUZZ_SECONDS on its committed corpus (clang's
 # libFuzzer). The targets are CMakeLists.txt's PUNDARVELL_FUZZ_TARGETS, which
