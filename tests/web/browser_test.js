@@ -1,6 +1,6 @@
 // The web edition in headless Chromium (puppeteer-core), one case per run:
 //
-//   node browser_test.js interview|title|touch|paste|catalogue|one_file|offline
+//   node browser_test.js interview|title|touch|paste|catalogue|one_file|offline|reading
 //
 // The page is served from the make web build on 127.0.0.1 (one_file opens
 // the build's one-file page from a file: address instead); what it must show
@@ -17,6 +17,7 @@ const path = require("path");
 const zlib = require("zlib");
 const url = require("url");
 const { serve, launchChromium, press } = require("../../tools/browser/page_host.js");
+const codeReading = require("./code_reading_case.js");
 
 const env = (name) => {
   const value = process.env[name];
@@ -285,6 +286,7 @@ async function interview(browser, where) {
   compareText("ended", "the code's UTF-8 text", offer.text, utf8);
   const block = run(env("PUNDARVELL_CATALOGUE_TOOL"), ["explain", "--block", ended.resultPath]);
   compareText("ended", "the Geek Code block", offer.block, block.toString("utf8"));
+  await codeReading.checkResultReading(session, offer.block, ended.resultPath, readingTools());
   check(session.errors.length === 0, "page errors: " + session.errors.join("; "));
   return session;
 }
@@ -497,7 +499,18 @@ async function offline(browser) {
   check(session.errors.length === 0, "page errors: " + session.errors.join("; "));
 }
 
-const kCases = { interview, title, touch, paste, catalogue, one_file: oneFile, offline };
+// What the reading case needs of this file and of the environment.
+function readingTools() {
+  return { check, openPage, settle, catalogueTool: env("PUNDARVELL_CATALOGUE_TOOL"),
+    sampleCatalogue: kSampleCatalogue };
+}
+
+// Pasted codes read back token by token (code_reading_case.js).
+function reading(browser, server) {
+  return codeReading.pastedCodes(browser, server, readingTools());
+}
+
+const kCases = { interview, title, touch, paste, catalogue, one_file: oneFile, offline, reading };
 
 async function main() {
   const name = process.argv[2];

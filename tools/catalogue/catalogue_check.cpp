@@ -9,9 +9,9 @@
 #include "catalogue_records.h"
 #include "console/cp866.h"
 #include "driver/catalogue.h"
+#include "driver/geek_code_ladders.h"
 #include "driver/interview.h"
 #include "driver/token_rules.h"
-#include "geek_code_ladders.h"
 
 namespace {
 

@@ -7,6 +7,7 @@ const PundarvellPage = (() => {
     PageScreen.ready();
     PageKeys.ready();
     PageControls.ready();
+    PageReading.ready();
     PageScreen.element().focus();
     PageRuns.start();
     PageOffline.ready();

@@ -55,6 +55,7 @@ const PageRuns = (() => {
     $("copy-block").textContent = "Копировать";
     $("code-text").value = call("pundarvell_result_text", true, args);
     $("code-block").textContent = call("pundarvell_code_block", true, args);
+    PageReading.showResult($("code-block").textContent);
     $("offers").hidden = false;
   }
 

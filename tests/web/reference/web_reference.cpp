@@ -21,26 +21,10 @@
 #include "console/key_codes.h"
 #include "tools/screenshot/shot_run.h"
 #include "tools/screenshot/shot_script.h"
+#include "web/json_text.h"
 #include "web/screen_mirror.h"
 
 namespace {
-
-std::string JsonString(std::string_view utf8) {
-    std::string out = "\"";
-    for (const char c : utf8) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            throw std::runtime_error("a control character in the text");
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 // The KeyboardEvent.key of the browser key that gives this PC key.
 std::string BrowserKeyName(const Key& key) {

@@ -1,4 +1,4 @@
-#include "geek_code_ladders.h"
+#include "driver/geek_code_ladders.h"
 
 #include <algorithm>
 #include <array>

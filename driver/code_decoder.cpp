@@ -1,12 +1,12 @@
-#include "code_decoder.h"
+#include "driver/code_decoder.h"
 
 #include <algorithm>
 #include <array>
 
 #include "console/cp866.h"
+#include "driver/geek_code_ladders.h"
 #include "driver/interview.h"
 #include "driver/token_rules.h"
-#include "geek_code_ladders.h"
 
 namespace {
 

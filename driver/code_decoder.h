@@ -59,10 +59,11 @@ public:
     // The tokens of one code line (the text behind "GC:"), in order; the
     // decoder keeps its place in the interview order from line to line.
     std::vector<DecodedToken> DecodeLine(std::string_view code_line);
+    // One token (no blanks in it), read from the decoder's place on.
+    DecodedToken DecodeToken(std::string_view token);
 
 private:
     using Parts = std::optional<std::vector<TokenPart>>;
-    DecodedToken DecodeToken(std::string_view token);
     // The parts of a token's head (before any ":") read as expected_[at].
     Parts ReadHead(std::size_t at, std::string_view head) const;
     // The colon parts behind a head read at head_at; returns the place

@@ -1,0 +1,61 @@
+// The page's reading of a code: the tokens of its own result's block, or of
+// a code a person pastes, each with what it means in the catalogue of the
+// run folder, the one the run used. Never throws into the page: a missing or
+// short catalogue reads as the records it has, every token then unknown.
+
+#include <emscripten.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "driver/catalogue.h"
+#include "driver/code_reading.h"
+#include "web/json_text.h"
+
+namespace {
+
+constexpr const char* kRunCatalogue = "/run/geek_in.dat";
+
+// The whole records of the file, up to slot 80, each slot pending.
+Catalogue RunCatalogue() {
+    std::ifstream file(kRunCatalogue, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    Catalogue catalogue;
+    for (int slot = 1; slot <= kSlotCount && slot * kRecordSize <= bytes.size(); ++slot) {
+        catalogue.Slot(slot) =
+            DecodeRecord(std::string_view(bytes).substr((slot - 1) * kRecordSize, kRecordSize));
+        catalogue.SetPending(slot, true);
+    }
+    return catalogue;
+}
+
+// [{"token": ..., "known": ..., "lines": [[level, text], ...]}, ...]
+std::string ReadingsJson(const std::vector<TokenReading>& readings) {
+    std::string json = "[";
+    for (const TokenReading& reading : readings) {
+        json += json.size() > 1 ? "," : "";
+        json += "{\"token\":" + JsonString(reading.token) +
+                ",\"known\":" + (reading.known ? "true" : "false") + ",\"lines\":[";
+        for (std::size_t i = 0; i < reading.lines.size(); ++i) {
+            json += (i > 0 ? ",[" : "[") + std::to_string(reading.lines[i].level) + "," +
+                    JsonString(reading.lines[i].text) + "]";
+        }
+        json += "]}";
+    }
+    return json + "]";
+}
+
+}  // namespace
+
+// The reading of a UTF-8 code, block or pasted text, as JSON; valid until
+// the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pundarvell_read_code(const char* utf8_text) {
+    static std::string handed;
+    try {
+        handed = ReadingsJson(ReadPastedCode(RunCatalogue(), utf8_text));
+    } catch (const std::exception&) {
+        handed = "[]";
+    }
+    return handed.c_str();
+}
