@@ -1,18 +1,32 @@
 // The web edition's figures for make bench, measured in headless Chromium
 // (puppeteer-core) on the page served from the make web build on 127.0.0.1,
-// gzip-compressed as a static host would send it. Prints one JSON object:
+// gzip-compressed as a static host would send it, and on the build's
+// one-file page opened from the disk. Prints one JSON object:
 //
 //   node web_bench.js WEB_BUILD
 //
 // first_frame_ms   page load (navigation start) to the canvas's first drawing, per load
+//                  of a first visit (the served folder holds no service worker)
 // gzip_bytes       bytes sent for pundarvell.wasm and the two scripts, and for the whole page
+// hosted_bytes     the hosted page's files, raw and each gzipped, added up
+// one_file         the one-file page: its size raw and gzipped, and first_frame_ms
+//                  from its file: address
 // idle_prompt      main-thread work (and of it scripts) per second, and cursor blinks
 //                  per second, while the program waits at the name prompt
 // idle_list        the same in the professions list, where the cursor is hidden
 // key_ms           keydown to the canvas's drawing, per Down press in a list
 "use strict";
 
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { pathToFileURL } = require("url");
+const zlib = require("zlib");
 const { serve, launchChromium } = require("../tools/browser/page_host.js");
+
+// What a first visit loads; the service worker that keeps them for the
+// visits after it stays out, as its cache would answer the later loads.
+const kHostedFiles = ["index.html", "page.js", "pundarvell.js", "pundarvell.wasm"];
 
 const kLoads = 7;
 const kIdleMs = 5000;
@@ -87,9 +101,36 @@ async function keyToDrawing(page) {
   return latencies;
 }
 
+function firstVisitFolder(webBuild) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "pundarvell-web-bench-"));
+  for (const name of kHostedFiles) {
+    fs.copyFileSync(path.join(webBuild, name), path.join(folder, name));
+  }
+  return folder;
+}
+
+function sizes(files) {
+  const bytes = files.map((file) => fs.readFileSync(file));
+  const sum = (values) => values.reduce((total, value) => total + value, 0);
+  return { raw: sum(bytes.map((b) => b.length)),
+    gzip: sum(bytes.map((b) => zlib.gzipSync(b, { level: 9 }).length)) };
+}
+
+// The make web build's one-file page (pundarvell-VERSION.html).
+function oneFilePage(webBuild) {
+  const pages = fs.readdirSync(webBuild).filter((name) => /^pundarvell-.+\.html$/.test(name));
+  if (pages.length !== 1) {
+    throw new Error(`${webBuild} holds ${pages.length} one-file pages, not one`);
+  }
+  return path.join(webBuild, pages[0]);
+}
+
 async function main() {
   const sent = {};
-  const server = await serve(process.argv[2], sent);
+  const webBuild = process.argv[2];
+  const folder = firstVisitFolder(webBuild);
+  const server = await serve(folder, sent);
+  const single = oneFilePage(webBuild);
   const url = `http://127.0.0.1:${server.address().port}/index.html?args=-s%20-h`;
   const browser = await launchChromium();
   try {
@@ -101,11 +142,15 @@ async function main() {
     const idle_prompt = await idle(page);
     const key_ms = await keyToDrawing(page);
     const idle_list = await idle(page);
+    const one_file = { ...sizes([single]),
+      first_frame_ms: await firstFrames(browser, pathToFileURL(single).href + "?args=-s%20-h") };
+    const hosted_bytes = sizes(kHostedFiles.map((name) => path.join(folder, name)));
     console.log(JSON.stringify({ first_frame_ms, gzip_bytes: { program, page: page_total },
-      idle_prompt, idle_list, key_ms }));
+      hosted_bytes, one_file, idle_prompt, idle_list, key_ms }));
   } finally {
     await browser.close();
     server.close();
+    fs.rmSync(folder, { recursive: true });
   }
 }
 
