@@ -120,7 +120,8 @@ std::vector<TokenReading> ReadPastedCode(const Catalogue& catalogue, std::string
             bool lost = false;
             const std::string token = cp866::FromUtf8(word, &lost);
             if (lost) {
-                readings.push_back({std::string(word), word.size(), false, {{0, Unknown(true, word)}}});
+                readings.push_back(
+                    {std::string(word), word.size(), false, {{0, Unknown(true, word)}}});
             } else {
                 readings.push_back(Read(decoder.DecodeToken(token)));
             }

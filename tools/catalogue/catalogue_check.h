@@ -9,14 +9,14 @@
 #include "catalogue_source.h"
 
 // An error is a catalogue the interview cannot show or compose as meant. A
-// warning is a value whose code says something else in Geek Code 3.12 than
-// a reader expects: a catalogue may keep it on purpose, so warnings alone
-// leave the catalogue clean.
+// warning is a code that others will read otherwise than the catalogue
+// means it: a catalogue may keep it on purpose, so warnings alone leave the
+// catalogue clean.
 struct Finding {
     int slot = 0;
     int line = 0;  // 0 when the catalogue comes from a record file
     std::string message;
-    std::string letters;  // the slot's letters, named with the 3.12 warnings
+    std::string letters;  // the slot's letters, named with the warnings
     bool warning = false;
 };
 
@@ -28,9 +28,12 @@ std::vector<Finding> FieldLimitFindings(const SourceCatalogue& catalogue);
 // program takes such a text up to the maximum or to its first zero byte.
 std::vector<Finding> OverlongFindings(const SourceCatalogue& catalogue);
 
-// Every finding, the field maxima and the overlong fields included, ordered by slot. The warnings
-// are the 3.12 ones: in the slots the interview asks, every shown value of
-// a category that 3.12 knows by its letters must be one of its rungs (or a
-// form 3.12 gives a meaning of its own), listed from the top of its ladder
-// down. Slots of categories of our own are not checked this way.
+// Every finding, the field maxima and the overlong fields included, ordered
+// by slot. The warnings, for the slots the interview asks: letters another
+// asked slot has too (but for the colon pairs' second halves), letters of
+// our own that begin like a 3.12 category's, a sex variant lettered as
+// another sex, an entry 3 (the default) off the empty middle; and, for a
+// category that 3.12 knows by its letters, every shown value one of its
+// rungs (or a form 3.12 gives a meaning of its own), listed from the top
+// of its ladder down.
 std::vector<Finding> CheckCatalogue(const SourceCatalogue& catalogue);
