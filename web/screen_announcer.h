@@ -30,7 +30,9 @@ std::string CodeAnnouncement(const TextScreen& screen);
 class ScreenAnnouncer {
 public:
     void ToneSounded() { between_.tone_sounded = true; }
-    void KeyRead(Key key) { between_.space_last = key == Key{' ', 0}; }
+    // A key given to the program since it last settled; when it settles
+    // again it has read them all.
+    void KeyPressed(Key key) { between_.space_last = key == Key{' ', 0}; }
     // True at the first change after a settled screen: the page marks its
     // announcements busy until the program waits for the user again.
     bool StartsChanging(const TextScreen& shown);

@@ -18,6 +18,12 @@ EM_JS(void, PageCursor, (int x, int y, int w, int h, int red, int green, int blu
 EM_JS(void, PageMirror, (const char* utf8_text), {
     PundarvellPage.mirror(UTF8ToString(utf8_text));
 });
+EM_JS(void, PageAnnounce, (const char* utf8_text), {
+    PundarvellPage.announce(UTF8ToString(utf8_text));
+});
+EM_JS(void, PageAnnouncementBusy, (), {
+    PundarvellPage.announcementBusy();
+});
 EM_ASYNC_JS(int, PageAwaitKey, (), {
     return await PundarvellPage.awaitKey();
 });
@@ -112,7 +118,16 @@ WebDevice::Time WebDevice::Now() {
     return std::chrono::duration_cast<Time>(PageMs(PageNow()));
 }
 
+void WebDevice::Announce(std::optional<Time> deadline) {
+    if (!deadline) {
+        PageAnnounce(announcer_.Settle(shown_).c_str());
+    } else if (announcer_.StartsChanging(shown_)) {
+        PageAnnouncementBusy();
+    }
+}
+
 void WebDevice::Block(std::optional<Time> deadline) {
+    Announce(deadline);
     const int outcome = deadline ? PageWaitUntil(PageMs(*deadline).count()) : PageAwaitKey();
     if (outcome == kAbandoned) {
         throw RunAbandoned{};
@@ -120,6 +135,7 @@ void WebDevice::Block(std::optional<Time> deadline) {
 }
 
 void WebDevice::ToneOn(unsigned hertz) {
+    announcer_.ToneSounded();
     PageToneOn(static_cast<int>(hertz));
 }
 

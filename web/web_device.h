@@ -5,12 +5,14 @@
 // program through Asyncify, so the page stays responsive and idle.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "console/run_loop_device.h"
 #include "console/text_screen.h"
 #include "render/psf_font.h"
 #include "render/screen_image.h"
+#include "web/screen_announcer.h"
 
 // The page started a fresh run while this one waited for a key or a delay:
 // the run is dropped, unwinding like every other ending.
@@ -28,15 +30,23 @@ public:
     void Bell() override;
 
     // A key the page's keyboard gave, kept in the PC's 15-key buffer.
-    void Type(Key key) { Keys().Push(key); }
+    void Type(Key key) {
+        Keys().Push(key);
+        announcer_.KeyPressed(key);
+    }
     std::size_t KeysWaiting() const { return Keys().Size(); }
 
-    // A new run starts: no keys typed ahead, and the next Show paints the
-    // whole screen.
+    // A new run starts: no keys typed ahead, the next Show paints the whole
+    // screen, and the screen reader hears it all as new.
     void Restart() {
         Keys() = KeyBuffer();
         canvas_known_ = false;
+        announcer_ = ScreenAnnouncer();
     }
+    // The run is over: the screen reader hears its last screen.
+    void RunEnded() { Announce(std::nullopt); }
+    // The Geek Code so far, as the screen shows it, to be read out.
+    std::string CodeSoFar() const { return CodeAnnouncement(shown_); }
 
 private:
     // The page's clock, performance.now().
@@ -46,6 +56,10 @@ private:
     // Suspends the program until the page has a key for it, or until the
     // deadline or a Ctrl-C; throws RunAbandoned when the page dropped the run.
     void Block(std::optional<Time> deadline) override;
+    // Waiting for a key, the program has settled: the screen reader hears
+    // what changed since it last did. Waiting out a delay with the screen
+    // changed, it is typing something out, heard once it settles.
+    void Announce(std::optional<Time> deadline);
     void Paint(const TextScreen& screen, int row, int first_column, int last_column);
     void PlaceCursor(const TextScreen& screen) const;
 
@@ -55,4 +69,5 @@ private:
     std::vector<std::uint8_t> rgba_;
     TextScreen shown_;
     bool canvas_known_ = false;
+    ScreenAnnouncer announcer_;
 };

@@ -110,10 +110,17 @@ EMSCRIPTEN_KEEPALIVE int pundarvell_run(const char* utf8_args) {
     device.Restart();
     Console console(device);
     try {
-        return RunToExitCode(PageCommandLine(utf8_args), console);
+        const int exit_code = RunToExitCode(PageCommandLine(utf8_args), console);
+        device.RunEnded();
+        return exit_code;
     } catch (const RunAbandoned&) {
         return kRunAbandoned;
     }
+}
+
+// The Geek Code the screen shows so far, as a sentence to be read out.
+EMSCRIPTEN_KEEPALIVE const char* pundarvell_code_so_far() {
+    return Hand(PageDevice().CodeSoFar());
 }
 
 // The options the words give, by the program's own rules: 1 for no title

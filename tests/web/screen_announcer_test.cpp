@@ -41,7 +41,7 @@ public:
     Key ReadKey() override {
         heard.push_back(announcer_.Settle(shown_));
         const Key key = scripted_.ReadKey();
-        announcer_.KeyRead(key);
+        announcer_.KeyPressed(key);
         return key;
     }
     void WaitMs(unsigned milliseconds) override {

@@ -5,18 +5,21 @@
 const PundarvellPage = (() => {
   function ready() {
     PageScreen.ready();
+    PageTextMirror.ready();
     PageKeys.ready();
     PageControls.ready();
     PageReading.ready();
+    PageAnnouncer.ready();
     PageScreen.element().focus();
     PageRuns.start();
     PageOffline.ready();
   }
 
   return {
-    draw: PageScreen.draw, cursor: PageScreen.cursor, mirror: PageScreen.mirror,
+    draw: PageScreen.draw, cursor: PageScreen.cursor, mirror: PageTextMirror.show,
     awaitKey: PageKeys.awaitKey, waitUntil: PageKeys.waitUntil,
     toneOn: PageTone.on, toneOff: PageTone.off, bell: PageTone.bell, ready,
+    announce: PageAnnouncer.announce, announcementBusy: PageAnnouncer.busy,
     // For the browser tests: whether the program waits for a key that has
     // not come, and how many typed keys it has not read yet.
     idle: PageKeys.idle,

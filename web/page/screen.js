@@ -1,5 +1,5 @@
 // The program's screen on the canvas: the pictures the web device hands
-// over, the blinking cursor, the text mirror, and the canvas's size.
+// over, the blinking cursor, and the canvas's size.
 "use strict";
 
 const PageScreen = (() => {
@@ -8,7 +8,7 @@ const PageScreen = (() => {
   const kBlinkMs = 8000 / 70;
 
   const $ = (id) => document.getElementById(id);
-  let canvas, context, mirrorElement;
+  let canvas, context;
 
   // The program's picture of the screen, for restoring what the cursor covered.
   let image = null;
@@ -68,12 +68,6 @@ const PageScreen = (() => {
     paintCursor(true);
   }
 
-  function mirror(text) {
-    if (mirrorElement.textContent !== text) {
-      mirrorElement.textContent = text;
-    }
-  }
-
   // Whole device pixels per screen pixel, as large as the window allows:
   // the picture stays crisp.
   function fit() {
@@ -89,11 +83,10 @@ const PageScreen = (() => {
   function ready() {
     canvas = $("screen");
     context = canvas.getContext("2d");
-    mirrorElement = $("mirror");
     canvas.dataset.cursor = "hidden";
     window.addEventListener("resize", fit);
     fit();
   }
 
-  return { draw, cursor, mirror, ready, element: () => canvas };
+  return { draw, cursor, ready, element: () => canvas };
 })();

@@ -1,0 +1,25 @@
+// The screen's text for reading at leisure: 25 lines beside the canvas,
+// silent (the announcer says what changed). One block a row, so that a
+// change of the screen lays out only the rows it touched, not all 25.
+"use strict";
+
+const PageTextMirror = (() => {
+  let rows = [];
+
+  // The program's 25 rows, joined by line ends.
+  function show(text) {
+    text.split("\n").forEach((row, i, all) => {
+      const line = i < all.length - 1 ? row + "\n" : row;
+      if (rows[i].textContent !== line) {
+        rows[i].textContent = line;
+      }
+    });
+  }
+
+  function ready() {
+    const mirror = document.getElementById("mirror");
+    rows = Array.from({ length: 25 }, () => mirror.appendChild(document.createElement("span")));
+  }
+
+  return { show, ready };
+})();
