@@ -11,7 +11,7 @@ NODE_MODULES  = $(NODE_DIR)/node_modules
 # The version, read from the CMake project where it stands alone.
 VERSION      := $(shell sed -n 's/^project.pundarvell VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
 
-.PHONY: all build run test package dist format format-check clean fuzz bench screenshots windows web web-serve web-screenshot
+.PHONY: all build run test clang-test lint package dist format format-check clean fuzz bench screenshots windows web web-serve web-screenshot
 
 all: build
 
@@ -56,6 +56,18 @@ test: deps-test build windows web $(NODE_MODULES)
 	  -DPUNDARVELL_WEB_BUILD=$(abspath $(WEB_BUILD)) -DPUNDARVELL_NODE_MODULES=$(abspath $(NODE_MODULES)) >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory clang-test
+	$(MAKE) --no-print-directory lint
+
+# The unit tests (CTest label "unit") built by a second compiler, clang++,
+# warnings as errors too, without sanitizers.
+CLANG_BUILD ?= build-clang
+CLANG_TARGETS = test_console test_ui test_driver test_vt test_web test_devices
+
+clang-test: deps-test
+	CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPUNDARVELL_TESTS=ON >/dev/null
+	cmake --build $(CLANG_BUILD) -j $(JOBS) --target $(CLANG_TARGETS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
 
 # The browser tests' driver (puppeteer-core), as pinned by the lockfile.
 $(NODE_MODULES): tests/web/package.json tests/web/package-lock.json
@@ -110,6 +122,16 @@ dist: deps-dist
 	  --web $(DIST_TREE)/$(WEB_BUILD)
 
 SOURCES = $(shell git ls-files '*.cpp' '*.h')
+
+# clang-tidy with the committed .clang-tidy over every C++ source of the
+# native build, the tests included, in parallel; any finding fails. Only
+# the compile database of a configured build is needed, nothing is built.
+LINT_BUILD ?= build-lint
+
+lint: deps-lint
+	cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPUNDARVELL_TESTS=ON >/dev/null
+	run-clang-tidy -p $(LINT_BUILD) -j $(JOBS) -quiet >$(LINT_BUILD)/lint.log 2>&1 || \
+	  { grep -E -A3 '(warning|error):' $(LINT_BUILD)/lint.log; exit 1; }
 
 format:
 	clang-format -i $(SOURCES)

@@ -10,7 +10,7 @@ CommandLine::CommandLine(int argc, const char* const* argv) {
     }
 }
 
-CommandLine::CommandLine(std::vector<std::string> utf8_words) {
+CommandLine::CommandLine(const std::vector<std::string>& utf8_words) {
     for (const auto& word : utf8_words) {
         Split(word);
     }

@@ -13,7 +13,7 @@ public:
     static constexpr char kLostCharacter = '?';
 
     CommandLine(int argc, const char* const* argv);
-    explicit CommandLine(std::vector<std::string> utf8_words);
+    explicit CommandLine(const std::vector<std::string>& utf8_words);
 
     int WordCount() const { return static_cast<int>(words_.size()); }
     // Word i, counted from 1; empty past the count.

@@ -49,7 +49,7 @@ struct ToneEvent {
 
 class ScriptedDevice final : public Device {
 public:
-    explicit ScriptedDevice(KeyScript script = {}, Date today = {})
+    explicit ScriptedDevice(const KeyScript& script = {}, Date today = {})
         : keys_(script.Keys()), today_(today) {}
 
     void Show(const TextScreen& screen) override;

@@ -199,7 +199,7 @@ void KeyDecoder::Escape(std::uint8_t byte) {
         case '^':
         case '_':
             state_ = State::kString;
-            string_opener_ = pc_keys::ScanOfUsKey(byte) != 0 ? static_cast<char>(byte) : 0;
+            string_opener_ = pc_keys::ScanOfUsKey(byte) != 0 ? static_cast<char>(byte) : '\0';
             return;
         case kEsc:
             keys_.push_back(Key{kEsc, 0});  // the first of two ESC presses

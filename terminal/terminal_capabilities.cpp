@@ -12,6 +12,8 @@ namespace {
 // entry may name another form, which the writer does not speak.
 bool HasString(const char* name, std::string_view ansi) {
     const char* value = tigetstr(const_cast<char*>(name));
+    // terminfo marks a name that is no string capability with (char*)-1.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     return value != nullptr && value != reinterpret_cast<const char*>(-1) && value == ansi;
 }
 

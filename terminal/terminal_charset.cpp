@@ -47,6 +47,8 @@ public:
         }
     }
 
+    // iconv_open marks a failure with (iconv_t)-1.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     bool Works() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
 
     // The whole text converted, or nothing when any part of it fails.

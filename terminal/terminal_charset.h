@@ -19,7 +19,7 @@ struct TerminalCharset {
 
     static TerminalCharset Utf8();
     // The named charset through iconv; UTF-8 when iconv does not know it.
-    static TerminalCharset Named(std::string_view charset);
+    static TerminalCharset Named(std::string_view name);
     // The charset of the environment's LC_CTYPE. Plain ASCII (the "C"
     // locale) counts as UTF-8: a terminal that shows only ASCII is rare
     // today, one left in the C locale by accident is not.

@@ -192,7 +192,7 @@ std::string Announcement(const TextScreen& before, const TextScreen& after, Betw
 
 std::string CodeAnnouncement(const TextScreen& screen) {
     std::string code;
-    const auto add = [&](std::string text) {
+    const auto add = [&](const std::string& text) {
         if (!text.empty()) {
             code += (code.empty() ? "" : " ") + text;
         }

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "terminal/key_decoder.h"
@@ -81,7 +82,13 @@ const Forms kF12{"F12", "\x1b[24~", "\x1b[24;%d~", 0x7B, 88, "F12", "F12"};
 // Keys that type a character, by their US places.
 Forms Typing(const char* name, std::string bytes, std::uint16_t virtual_key, std::uint16_t scan,
              std::string browser_key, std::string browser_code) {
-    return Forms{name, bytes, "", virtual_key, scan, browser_key, browser_code};
+    return Forms{name,
+                 std::move(bytes),
+                 "",
+                 virtual_key,
+                 scan,
+                 std::move(browser_key),
+                 std::move(browser_code)};
 }
 
 const Held kPlain{};

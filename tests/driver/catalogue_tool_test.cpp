@@ -273,7 +273,8 @@ TEST(CatalogueToolTest, CheckOfAValidCatalogueIsClean) {
 int LineOf(const std::string& text, const std::string& marker) {
     const std::size_t at = text.find(marker);
     EXPECT_NE(at, std::string::npos) << marker;
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+    return 1 + static_cast<int>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 
 // Ladder findings are warnings: printed with their line, the exit code

@@ -60,7 +60,7 @@ ProgramRun ExplainFile(const std::string& result_bytes, std::vector<std::string>
     std::filesystem::copy_file(PUNDARVELL_SAMPLE_DAT, dir.Path() / "geek_in.dat");
     dir.WriteFile("geek.res", result_bytes);
     options.insert(options.begin(), "explain");
-    options.push_back("geek.res");
+    options.emplace_back("geek.res");
     return RunTool(dir, options);
 }
 

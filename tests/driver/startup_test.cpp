@@ -163,7 +163,8 @@ class StartUpRun : public ::testing::Test {
 protected:
     void SetUp() override { dir_.WriteFile("geek_in.dat", ""); }
 
-    RunOutcome RunWith(const KeyScript& keys, std::vector<std::string> words = {"-s", "-h"}) {
+    RunOutcome RunWith(const KeyScript& keys,
+                       const std::vector<std::string>& words = {"-s", "-h"}) {
         device_ = std::make_unique<ScriptedDevice>(keys);
         console_ = std::make_unique<Console>(*device_);
         return RunUntilEnd(*console_, words);

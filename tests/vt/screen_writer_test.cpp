@@ -242,7 +242,7 @@ struct Terminal {
           model(capabilities.colours, capabilities.erases_in_background) {}
 
     std::string Show(const TextScreen& screen) {
-        const std::string bytes = writer.Render(screen);
+        std::string bytes = writer.Render(screen);
         model.Feed(bytes);
         EXPECT_EQ(model.Differences(screen), "") << ScreenDump(screen);
         return bytes;

@@ -169,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  KeyScript().Up().Space().Up().Space(),
                  {kClothesStart,
+                  // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one answer in two pieces
                   "Вы не имеете физической или физиологической возможности в данном аспекте, "
                   "дополнительное 7 из 7, не отмечено",
                   "отмечено",

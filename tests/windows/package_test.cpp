@@ -67,7 +67,7 @@ TEST_F(WindowsPackage, HoldsOneFolderWithEverythingTheProgramNeeds) {
     for (const char* text : {"Запуск", "To run", "pundarvell.exe", "geek_in.dat", "MIT"}) {
         EXPECT_NE(readme.find(text), std::string::npos) << text;
     }
-    EXPECT_EQ(readme.find("\n"), readme.find("\r\n") + 1) << "Windows line ends";
+    EXPECT_EQ(readme.find('\n'), readme.find("\r\n") + 1) << "Windows line ends";
     EXPECT_NE(read("LICENSE.txt").find("MIT"), std::string::npos);
 }
 
