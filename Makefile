@@ -140,7 +140,7 @@ format-check:
 	clang-format --dry-run --Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) $(DIST_BUILD) $(DIST)
+	rm -rf $(BUILD) $(TEST_BUILD) $(CLANG_BUILD) $(LINT_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) $(DIST_BUILD) $(DIST)
 
 # Runs each fuzz target for FUZZ_SECONDS on its committed corpus (clang's
 # libFuzzer). The targets are CMakeLists.txt's PUNDARVELL_FUZZ_TARGETS, which
