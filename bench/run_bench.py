@@ -189,6 +189,10 @@ def web_rows(web):
         Row("Web page: key to the canvas's drawing, ms (median / max)",
             median_and_max(web["key_ms"]), target=round(FRAME_MS, 1),
             target_text="≤ 16.7 (a frame)", digits=2, judge_index=1),
+        Row(f"Web page: characters handed to a screen reader per key in a list "
+            f"(mean of {web['announced']['keys']})",
+            web["announced"]["characters"] / web["announced"]["keys"], target=120,
+            target_text="≤ 120", digits=0),
     ]
 
 

@@ -15,6 +15,8 @@
 //                  per second, while the program waits at the name prompt
 // idle_list        the same in the professions list, where the cursor is hidden
 // key_ms           keydown to the canvas's drawing, per Down press in a list
+// announced        characters a screen reader is handed per key in the lists (Up, Down
+//                  and Space over two lists, a refused tick among them), and the keys
 "use strict";
 
 const fs = require("fs");
@@ -125,6 +127,61 @@ function oneFilePage(webBuild) {
   return path.join(webBuild, pages[0]);
 }
 
+// The lists' keys of a run: moves, ticks, an untick, and in the clothes
+// list a second value refused with the tone.
+const kProfessionKeys = [" ", ...Array(4).fill("ArrowDown"), " ", "ArrowDown", "ArrowDown",
+  "ArrowUp", " ", " ", "ArrowUp", "ArrowUp"];
+const kClothesKeys = ["ArrowDown", " ", "ArrowDown", " ", ...Array(5).fill("ArrowDown"), " ",
+  "ArrowUp", "ArrowUp", " "];
+
+// Collects the text every live region (aria-live, or a status) shows after a
+// change, as a screen reader would be handed it: a whole region when it is
+// atomic or one text node (the old mirror), else the nodes added. Busy
+// regions are heard when they stop being busy.
+function recordAnnouncements() {
+  window.announced = [];
+  const live = (node) => node && node.closest &&
+    node.closest("[aria-live]:not([aria-live=off]), [role=status], [role=alert], [role=log]");
+  new MutationObserver((records) => {
+    const changed = new Set();
+    for (const record of records) {
+      const element = record.target.nodeType === Node.ELEMENT_NODE ? record.target : record.target.parentElement;
+      const region = live(element);
+      if (region && region.getAttribute("aria-busy") !== "true") {
+        changed.add(region);
+      }
+    }
+    changed.forEach((region) => window.announced.push(region.textContent));
+  }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true,
+    attributeFilter: ["aria-busy"] });
+}
+
+async function announcedPerKey(browser, url) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(recordAnnouncements);
+  await page.goto(url);
+  const settle = () => page.waitForFunction(() => PundarvellPage.idle());
+  await settle();
+  const pressAll = async (keys, count) => {
+    let characters = 0;
+    for (const key of keys) {
+      const before = await page.evaluate(() => window.announced.length);
+      await page.keyboard.press(key === " " ? "Space" : key);
+      await settle();
+      if (count) {
+        characters += await page.evaluate((n) => window.announced.slice(n).join("").length, before);
+      }
+    }
+    return characters;
+  };
+  await pressAll(["T", "Enter", "Enter"], false);
+  let characters = await pressAll(kProfessionKeys, true);
+  await pressAll(["Enter", "3", "0", "Enter"], false);
+  characters += await pressAll(kClothesKeys, true);
+  await page.close();
+  return { characters, keys: kProfessionKeys.length + kClothesKeys.length };
+}
+
 async function main() {
   const sent = {};
   const webBuild = process.argv[2];
@@ -145,8 +202,9 @@ async function main() {
     const one_file = { ...sizes([single]),
       first_frame_ms: await firstFrames(browser, pathToFileURL(single).href + "?args=-s%20-h") };
     const hosted_bytes = sizes(kHostedFiles.map((name) => path.join(folder, name)));
+    const announced = await announcedPerKey(browser, url);
     console.log(JSON.stringify({ first_frame_ms, gzip_bytes: { program, page: page_total },
-      hosted_bytes, one_file, idle_prompt, idle_list, key_ms }));
+      hosted_bytes, one_file, idle_prompt, idle_list, key_ms, announced }));
   } finally {
     await browser.close();
     server.close();
