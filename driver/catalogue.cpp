@@ -154,3 +154,13 @@ void LoadCatalogue(RecordFile& file, Catalogue& catalogue) {
         catalogue.SetPending(slot, true);
     }
 }
+
+Catalogue CatalogueOfRecords(std::string_view bytes) {
+    Catalogue catalogue;
+    for (int slot = 1; slot <= kSlotCount && bytes.size() >= kRecordSize; ++slot) {
+        catalogue.Slot(slot) = DecodeRecord(bytes.substr(0, kRecordSize));
+        catalogue.SetPending(slot, true);
+        bytes.remove_prefix(kRecordSize);
+    }
+    return catalogue;
+}

@@ -80,3 +80,8 @@ int ListedEntryCount(const CategoryRecord& record);
 // sets their pending flags. A short last record is runtime error 100.
 // Records beyond slot 80 are not read at all.
 void LoadCatalogue(RecordFile& file, Catalogue& catalogue);
+
+// The whole records among a catalogue file's bytes, up to slot 80, each
+// slot pending: a short last record is left out rather than an error, for
+// reading a code against whatever catalogue a person has.
+Catalogue CatalogueOfRecords(std::string_view bytes);

@@ -1,7 +1,8 @@
 // The catalogue tool's commands on random input, run as the program runs
 // them, with properties that hold for every input: each command ends with
 // 0 or 1, what build writes survives dump and build, a source that check
-// finds clean builds, and an explanation stays in proportion to its input.
+// finds clean builds, and an explanation stays in proportion to its input;
+// and the page's reading of a pasted code, which reads every word of it.
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/catalogue.h"
+#include "driver/code_reading.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/scratch_folder.h"
 #include "tools/catalogue/tool_commands.h"
@@ -154,5 +157,24 @@ int FuzzCatalogueExplain(const std::uint8_t* data, std::size_t size) {
     // texts add a bounded amount.
     Require(output.out_buffer.Count() <= 1024 * result_bytes.size() + 64 * 1024);
     std::filesystem::remove(catalogue);
+    return 0;
+}
+
+int FuzzPastedCode(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) {
+        return 0;
+    }
+    const std::size_t catalogue_size =
+        std::min<std::size_t>(data[0] | (static_cast<std::size_t>(data[1]) << 8), size - 2);
+    const Catalogue catalogue = CatalogueOfRecords(Bytes(data + 2, catalogue_size));
+    const std::string_view text = Bytes(data + 2 + catalogue_size, size - 2 - catalogue_size);
+    // Each token is a word of the text, blank-free, with something to say.
+    std::size_t token_bytes = 0;
+    for (const TokenReading& reading : ReadPastedCode(catalogue, text)) {
+        Require(!reading.token.empty() && !reading.lines.empty());
+        Require(reading.token.find_first_of(" \t\r\n") == std::string::npos);
+        token_bytes += reading.token.size();
+    }
+    Require(token_bytes <= text.size());
     return 0;
 }

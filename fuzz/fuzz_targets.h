@@ -41,3 +41,8 @@ int FuzzStartup(const std::uint8_t* data, std::size_t size);
 int FuzzCatalogueBuild(const std::uint8_t* data, std::size_t size);
 int FuzzCatalogueCheck(const std::uint8_t* data, std::size_t size);
 int FuzzCatalogueExplain(const std::uint8_t* data, std::size_t size);
+
+// Input: two bytes of a record file's length (little-endian), its bytes,
+// then a text as a person pastes it into the page. Reads the text token by
+// token against the records.
+int FuzzPastedCode(const std::uint8_t* data, std::size_t size);

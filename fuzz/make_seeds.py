@@ -34,8 +34,8 @@ def main() -> None:
         "                     Pundarvell Encoder ",
         "                     Создано: 9-12-1999",
         "                  Автоp кода: Вася",
-        "GC: GCS/E/O a30 d+* H s++:-> C c5 DO U NC>+ M L P E w O V W N o K FN BB",
-        "GC: SC DI gdob PS PE Y wz pc: mo:- PGP t 5 X D R r x++% tv b e+ h G 2K>",
+        "GC: GCS/E/O a30 d+* H s++:-> C c5 ms U nc>+ M L P E w O V W N o K FN BB",
+        "GC: SC DI gdob PS PE Y pi pc: mo:- PGP t 5 X D R r x++% tv b e h G 2K>",
         "GC:",
         " " * 50 + "Pundarvell team ")
     name = "Вася".encode("cp866")
@@ -110,10 +110,23 @@ def main() -> None:
         "block": explain(2, b"", result),
         "no_code_lines": explain(0, sample[:609], b"just text\r\n"),
     }
+    # Two bytes of the record file's length, its bytes, then a pasted text.
+    def pasted(catalogue: bytes, text: str) -> bytes:
+        return struct.pack("<H", len(catalogue)) + catalogue + text.encode("utf-8", "surrogateescape")
+
+    pastes = {
+        "block": pasted(sample, "-----BEGIN GEEK CODE BLOCK-----\r\nVersion: 3.12\r\n"
+                        "GCS/E/O a30 d+* H s++:->  C c5\n\tz* h! P! r% N*\n"
+                        "------END GEEK CODE BLOCK------\n"),
+        "result_lines": pasted(sample, "GC: GCS a30 d+ gdob pc: mo:-\nGC: x++% 2K>\nGC:"),
+        "unknown_and_garbage": pasted(sample, "QQ+ d:+:- ::: \x00\x07 ёжик\u00a0x 🙂 <b>"),
+        "no_catalogue": pasted(b"", "d++ C U a30"),
+        "short_record": pasted(sample[:700], "d++ H"),
+    }
     for folder, items in (("whole_run", seeds), ("key_decoder", decoder),
                           ("screen_writer", writer), ("startup", startup),
                           ("catalogue_build", build), ("catalogue_check", check),
-                          ("catalogue_explain", explained)):
+                          ("catalogue_explain", explained), ("pasted_code", pastes)):
         target = HERE / "corpus" / folder
         target.mkdir(parents=True, exist_ok=True)
         for key, data in items.items():

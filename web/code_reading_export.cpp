@@ -1,7 +1,8 @@
 // The page's reading of a code: the tokens of its own result's block, or of
 // a code a person pastes, each with what it means in the catalogue of the
 // run folder, the one the run used. Never throws into the page: a missing or
-// short catalogue reads as the records it has, every token then unknown.
+// short catalogue reads as the records it has, the tokens of the missing
+// categories then unknown.
 
 #include <emscripten.h>
 
@@ -17,17 +18,9 @@ namespace {
 
 constexpr const char* kRunCatalogue = "/run/geek_in.dat";
 
-// The whole records of the file, up to slot 80, each slot pending.
 Catalogue RunCatalogue() {
     std::ifstream file(kRunCatalogue, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-    Catalogue catalogue;
-    for (int slot = 1; slot <= kSlotCount && slot * kRecordSize <= bytes.size(); ++slot) {
-        catalogue.Slot(slot) =
-            DecodeRecord(std::string_view(bytes).substr((slot - 1) * kRecordSize, kRecordSize));
-        catalogue.SetPending(slot, true);
-    }
-    return catalogue;
+    return CatalogueOfRecords(std::string{std::istreambuf_iterator<char>(file), {}});
 }
 
 // [{"token": ..., "known": ..., "lines": [[level, text], ...]}, ...]

@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                                            Target{"startup", FuzzStartup},
                                            Target{"catalogue_build", FuzzCatalogueBuild},
                                            Target{"catalogue_check", FuzzCatalogueCheck},
-                                           Target{"catalogue_explain", FuzzCatalogueExplain}),
+                                           Target{"catalogue_explain", FuzzCatalogueExplain},
+                                           Target{"pasted_code", FuzzPastedCode}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
