@@ -15,6 +15,7 @@ what the README's Download section promises.
 
 import argparse
 import base64
+import gzip
 import hashlib
 import io
 import os
@@ -176,10 +177,13 @@ def check_one_file(path, version, wasm):
     check(title(page).startswith(f"Pundarvell {version} "), f"{n}: its title is {title(page)!r}")
     outside = re.findall(r'\s(?:src|href)="(?!data:|#)([^"]*)"', page)
     check(not outside, f"{n} refers to files beside it: {outside}")
-    inside = re.search(r'<script id="pundarvell-wasm" type="application/octet-stream">([^<]*)</script>',
-                       page)
-    check(inside and base64.b64decode(inside.group(1)) == wasm,
-          f"{n}: the program inside is not the hosted page's pundarvell.wasm")
+    inside = re.search(r'<script id="pundarvell-wasm" type="application/gzip">([^<]*)</script>', page)
+    check(inside, f"{n} holds no program")
+    try:
+        held = gzip.decompress(base64.b64decode(inside.group(1), validate=True))
+    except (ValueError, OSError, EOFError) as error:
+        raise Failure(f"{n}: the program inside does not unpack: {error}") from error
+    check(held == wasm, f"{n}: the program inside is not the hosted page's pundarvell.wasm")
 
 
 def check_source(path, version):

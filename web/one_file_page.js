@@ -1,22 +1,29 @@
 // The page as one HTML file that a browser opens from a disk: the built
 // index.html (its style already inside) with page.js, the program's
 // pundarvell.js and its pundarvell.wasm put in place of their <script src>.
-// The wasm goes in as base64 and reaches the program as Module.wasmBinary,
-// so that nothing is fetched: Chromium fetches nothing from a file: page.
+// The wasm goes in gzipped and as base64 (less than half its own size) and
+// is unpacked by the browser's DecompressionStream before the program
+// instantiates it, so that nothing is fetched: Chromium fetches nothing
+// from a file: page.
 //
 //   node one_file_page.js WEB_BUILD OUT.html
 "use strict";
 
 const fs = require("fs");
 const path = require("path");
+const zlib = require("zlib");
 
-// Unpacks the base64 text in the script of id "pundarvell-wasm" before the
-// program's script starts; one loop, as atob gives a byte a character.
-const kWasmLoader = `Module.wasmBinary=(()=>{
+// The program's own hook for instantiating its wasm: the gzipped base64 of
+// the script of id "pundarvell-wasm" unpacked (atob gives a byte a
+// character), then instantiated and handed to the program.
+const kWasmLoader = `Module.instantiateWasm=(imports,receive)=>{
 const text=atob(document.getElementById("pundarvell-wasm").textContent);
-const bytes=new Uint8Array(text.length);
-for(let i=0;i<text.length;++i)bytes[i]=text.charCodeAt(i);
-return bytes})();`;
+const packed=new Uint8Array(text.length);
+for(let i=0;i<text.length;++i)packed[i]=text.charCodeAt(i);
+new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip")))
+.arrayBuffer().then((wasm)=>WebAssembly.instantiate(wasm,imports))
+.then((made)=>receive(made.instance),(error)=>console.error("the program does not start: "+error));
+return{}};`;
 
 function inlineScript(code, name) {
   // The HTML parser ends a script at the first "</script", wherever it stands.
@@ -32,7 +39,8 @@ function main() {
     throw new Error("usage: one_file_page.js WEB_BUILD OUT.html");
   }
   const read = (name) => fs.readFileSync(path.join(webBuild, name));
-  const wasm = `<script id="pundarvell-wasm" type="application/octet-stream">${read("pundarvell.wasm").toString("base64")}</script>`;
+  const packed = zlib.gzipSync(read("pundarvell.wasm"), { level: 9 }).toString("base64");
+  const wasm = `<script id="pundarvell-wasm" type="application/gzip">${packed}</script>`;
   const replacements = {
     '<script src="page.js"></script>': inlineScript(read("page.js").toString("utf8"), "page.js"),
     '<script src="pundarvell.js"></script>': wasm + inlineScript(kWasmLoader, "the loader") +

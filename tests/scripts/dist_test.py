@@ -4,6 +4,8 @@ out, sha256sum agrees with its sums, and the check refuses a folder with
 any one thing wrong. The environment names the pieces (tests/CMakeLists.txt
 sets it)."""
 
+import base64
+import gzip
 import os
 import re
 import shutil
@@ -50,13 +52,18 @@ def flip_byte(path, at):
         f.write(bytes([byte[0] ^ 1]))
 
 
-def swap_wasm_text(folder):
-    """The one-file page with other base64 in place of its program."""
+def swap_wasm(folder):
+    """The one-file page with another program inside: the page's wasm, one
+    byte changed, packed as the page packs it."""
     path = os.path.join(folder, f"pundarvell-{VERSION}.html")
     with open(path, encoding="utf-8") as f:
         page = f.read()
-    page = re.sub(r'(<script id="pundarvell-wasm" type="application/octet-stream">)AGFzbQ',
-                  r"\1AGFzbg", page)
+    with zipfile.ZipFile(os.path.join(folder, f"pundarvell-{VERSION}-web.zip")) as web:
+        wasm = bytearray(web.read(f"pundarvell-{VERSION}-web/pundarvell.wasm"))
+    wasm[len(wasm) // 2] ^= 1
+    other = base64.b64encode(gzip.compress(bytes(wasm))).decode("ascii")
+    page = re.sub(r'(<script id="pundarvell-wasm" type="application/gzip">)[^<]*',
+                  lambda match: match.group(1) + other, page)
     with open(path, "w", encoding="utf-8") as f:
         f.write(page)
 
@@ -108,7 +115,7 @@ class Dist(unittest.TestCase):
             ("the page's zip without its service worker", lambda f: (
                 rezip_without(f, web_zip, "/sw.js"), resum(f)), f"{web_zip} holds"),
             ("another program inside the one-file page", lambda f: (
-                swap_wasm_text(f), resum(f)), "not the hosted page's pundarvell.wasm"),
+                swap_wasm(f), resum(f)), "not the hosted page's pundarvell.wasm"),
         ]
         for what, spoil, words in cases:
             with self.subTest(what):
