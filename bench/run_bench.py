@@ -176,6 +176,8 @@ def web_rows(web):
         Row("Web page: the whole page sent gzip, KB", web["gzip_bytes"]["page"] / 1024),
         Row("Web page: its four files raw / gzip, KB",
             (web["hosted_bytes"]["raw"] / 1024, web["hosted_bytes"]["gzip"] / 1024)),
+        Row(f"Web page: a later visit, host gone, from the service worker's copy to the first frame, ms (median / max of {loads})",
+            median_and_max(web["offline_ms"]), target=300, target_text="< 300"),
         Row("One-file page: pundarvell-VERSION.html raw / gzip, KB",
             (web["one_file"]["raw"] / 1024, web["one_file"]["gzip"] / 1024)),
         Row(f"One-file page: load from the disk (file:) to the first frame, ms (median / max of {loads})",

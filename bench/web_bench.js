@@ -11,6 +11,8 @@
 // hosted_bytes     the hosted page's files, raw and each gzipped, added up
 // one_file         the one-file page: its size raw and gzipped, and first_frame_ms
 //                  from its file: address
+// offline_ms       first_frame_ms of the visits after a first one with the host gone,
+//                  answered by the service worker's copy
 // idle_prompt      main-thread work (and of it scripts) per second, and cursor blinks
 //                  per second, while the program waits at the name prompt
 // idle_list        the same in the professions list, where the cursor is hidden
@@ -182,6 +184,19 @@ async function announcedPerKey(browser, url) {
   return { characters, keys: kProfessionKeys.length + kClothesKeys.length };
 }
 
+// The visits after a first one, once its service worker has kept the
+// files, with the host gone.
+async function offlineFrames(browser, webBuild) {
+  const host = await serve(webBuild);
+  const address = `http://127.0.0.1:${host.address().port}/index.html?args=-s%20-h`;
+  const first = await openPage(browser, address);
+  await first.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await first.close();
+  host.closeAllConnections();
+  await new Promise((resolve) => host.close(resolve));
+  return firstFrames(browser, address);
+}
+
 async function main() {
   const sent = {};
   const webBuild = process.argv[2];
@@ -203,8 +218,9 @@ async function main() {
       first_frame_ms: await firstFrames(browser, pathToFileURL(single).href + "?args=-s%20-h") };
     const hosted_bytes = sizes(kHostedFiles.map((name) => path.join(folder, name)));
     const announced = await announcedPerKey(browser, url);
+    const offline_ms = await offlineFrames(browser, webBuild);
     console.log(JSON.stringify({ first_frame_ms, gzip_bytes: { program, page: page_total },
-      hosted_bytes, one_file, idle_prompt, idle_list, key_ms, announced }));
+      hosted_bytes, one_file, offline_ms, idle_prompt, idle_list, key_ms, announced }));
   } finally {
     await browser.close();
     server.close();
