@@ -6,21 +6,18 @@
 
 #include <emscripten.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "driver/catalogue.h"
 #include "driver/code_reading.h"
 #include "web/json_text.h"
+#include "web/run_folder.h"
 
 namespace {
 
-constexpr const char* kRunCatalogue = "/run/geek_in.dat";
-
+// The run folder's catalogue, the one the run used.
 Catalogue RunCatalogue() {
-    std::ifstream file(kRunCatalogue, std::ios::binary);
-    return CatalogueOfRecords(std::string{std::istreambuf_iterator<char>(file), {}});
+    return CatalogueOfRecords(ReadWholeFile("/run/geek_in.dat").value_or(""));
 }
 
 // [{"token": ..., "known": ..., "lines": [[level, text], ...]}, ...]

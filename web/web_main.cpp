@@ -5,12 +5,8 @@
 // "Начать заново" starts a fresh one without reloading.
 
 #include <emscripten.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "console/command_line.h"
@@ -25,12 +21,11 @@
 #include "driver/startup.h"
 #include "web/browser_keys.h"
 #include "web/embedded_data.h"
+#include "web/run_folder.h"
 #include "web/web_device.h"
 
 namespace {
 
-// The program's current folder in the page's memory file system.
-const std::filesystem::path kRunFolder = "/run";
 constexpr std::string_view kCatalogueName = "geek_in.dat";
 // The run's answer when the page dropped it for a fresh one.
 constexpr int kRunAbandoned = -1;
@@ -64,17 +59,14 @@ std::optional<WrittenResult> ReadResult(const char* utf8_args) {
     Console console(PageDevice());
     RunState state(console);
     ReadOptions(PageCommandLine(utf8_args), state);
-    FileHandle file;
-    if (state.ResultNameLost || SameFile(state.ResultName, kCatalogueName) ||
-        file.Open(state.ResultName, FileHandle::Mode::kReadRegular) != 0) {
+    if (state.ResultNameLost || SameFile(state.ResultName, kCatalogueName)) {
         return std::nullopt;
     }
-    std::string bytes;
-    char chunk[4096];
-    for (long long got; (got = file.Read(chunk, sizeof chunk)) > 0;) {
-        bytes.append(chunk, static_cast<std::size_t>(got));
+    std::optional<std::string> bytes = ReadWholeFile(state.ResultName);
+    if (!bytes) {
+        return std::nullopt;
     }
-    return WrittenResult{cp866::ToUtf8(state.ResultName), bytes};
+    return WrittenResult{cp866::ToUtf8(state.ResultName), std::move(*bytes)};
 }
 
 // The result file's UTF-8 text with LF line ends, for reading and copying.
@@ -95,11 +87,9 @@ extern "C" {
 // Empties the run folder; with_sample puts the bundled catalogue in it (the
 // page writes the user's own one itself).
 EMSCRIPTEN_KEEPALIVE void pundarvell_prepare(int with_sample) {
-    for (const auto& entry : std::filesystem::directory_iterator(kRunFolder)) {
-        std::filesystem::remove_all(entry.path());
-    }
+    EmptyRunFolder();
     if (with_sample != 0) {
-        std::ofstream(kRunFolder / kCatalogueName, std::ios::binary) << SampleCatalogueBytes();
+        WriteRunFile(kCatalogueName, SampleCatalogueBytes());
     }
 }
 
@@ -147,11 +137,7 @@ EMSCRIPTEN_KEEPALIVE const char* pundarvell_result_text(const char* utf8_args) {
 // What pundarvell-catalogue explain --block prints for the file.
 EMSCRIPTEN_KEEPALIVE const char* pundarvell_code_block(const char* utf8_args) {
     const std::optional<WrittenResult> result = ReadResult(utf8_args);
-    std::ostringstream block;
-    if (result) {
-        WriteGeekCodeBlock(ReadResultText(result->bytes), block);
-    }
-    return Hand(block.str());
+    return Hand(result ? GeekCodeBlock(ReadResultText(result->bytes)) : "");
 }
 
 // A browser key press typed into the keyboard buffer: 0 when it is no PC
@@ -178,6 +164,5 @@ EMSCRIPTEN_KEEPALIVE int pundarvell_key_room() {
 }  // extern "C"
 
 int main() {
-    std::filesystem::create_directories(kRunFolder);
-    return ::chdir(kRunFolder.c_str());
+    return EnterRunFolder();
 }

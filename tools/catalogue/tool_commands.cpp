@@ -145,7 +145,7 @@ public:
     }
 
     int PrintBlock(const std::string& result_path) {
-        WriteGeekCodeBlock(ReadResult(result_path), out_);
+        out_ << GeekCodeBlock(ReadResult(result_path));
         return kClean;
     }
 
