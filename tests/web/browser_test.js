@@ -410,7 +410,7 @@ async function paste(browser, server) {
 // run with the terminal edition's runtime error report; starting again
 // shows it again, the bundled catalogue starts a fresh interview, and the
 // same broken file dropped on the page ends that one the same way.
-async function catalogue(browser, server) {
+async function catalogue(browser, where) {
   const shotsFile = path.join(kTestData, "start_shots.txt");
   const folder = scratchFolder();
   const wrongSize = path.join(folder, "geek_in.dat");
@@ -421,7 +421,7 @@ async function catalogue(browser, server) {
   check(broken.exit === 100 && broken.mirror.includes("Runtime error 100"),
     "the scripted run did not stop with runtime error 100");
 
-  const session = await openPage(browser, server, broken.options);
+  const session = await openPage(browser, where, broken.options);
   const { page } = session;
   await settle(session, false);
   // Does what starts a run, and checks that the run ends with the report.
@@ -447,16 +447,20 @@ async function catalogue(browser, server) {
     document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
   }, fs.readFileSync(wrongSize).toString("base64")));
   check(session.errors.length === 0, "page errors: " + session.errors.join("; "));
+  return session;
 }
 
 // The one-file page, alone in a folder and opened from its file: address,
-// runs the whole interview as the served page does and fetches nothing.
+// runs the whole interview and takes catalogues as the served page does,
+// and fetches nothing.
 async function oneFile(browser) {
   const alone = path.join(scratchFolder(), path.basename(kOneFilePage));
   fs.copyFileSync(kOneFilePage, alone);
-  const session = await interview(browser, url.pathToFileURL(alone).href);
-  const fetched = session.requests.filter((address) => !/^(file|data|blob):/.test(address));
-  check(fetched.length === 0, "the one-file page fetched " + fetched.join(", "));
+  for (const run of [interview, catalogue]) {
+    const session = await run(browser, url.pathToFileURL(alone).href);
+    const fetched = session.requests.filter((address) => !/^(file|data|blob):/.test(address));
+    check(fetched.length === 0, `${run.name}: the one-file page fetched ${fetched.join(", ")}`);
+  }
 }
 
 // The hosted folder after a first visit: its service worker keeps the
