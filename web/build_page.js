@@ -1,6 +1,7 @@
-// The page's files as make web serves them, built from web/: the scripts of
-// web/page/ joined in order and minified into page.js, and index.html with
-// page.css inlined (no round trip before the first text).
+// The page as make web serves it, built from web/: the scripts of web/page/
+// joined in order and minified into page.js, and index.html with page.css
+// inlined (no round trip before the first text). The scripts learn the size
+// of the built pundarvell.wasm (OUT_DIR holds it) for the loading's progress.
 //
 //   node build_page.js OUT_DIR index.html page.css -- SCRIPT...
 //
@@ -17,21 +18,27 @@ function minifyCss(css) {
     .replace(/\s*([{}:;,>])\s*/g, "$1").replace(/;}/g, "}").trim();
 }
 
+// Puts `text` in place of the one `tag` of the page.
+function inline(page, tag, text) {
+  if (page.split(tag).length !== 2) {
+    throw new Error(`the page must hold ${tag} once`);
+  }
+  return page.replace(tag, () => text);
+}
+
 async function main() {
   const [outDir, html, css, separator, ...scripts] = process.argv.slice(2);
   if (separator !== "--" || scripts.length === 0) {
     throw new Error("usage: build_page.js OUT_DIR index.html page.css -- SCRIPT...");
   }
-  const sources = Object.fromEntries(scripts.map((file) => [path.basename(file), fs.readFileSync(file, "utf8")]));
+  const wasmBytes = fs.statSync(path.join(outDir, "pundarvell.wasm")).size;
+  const sources = Object.fromEntries(scripts.map((file) => [path.basename(file),
+    fs.readFileSync(file, "utf8").replaceAll("__PUNDARVELL_WASM_BYTES__", String(wasmBytes))]));
   const script = await minify(sources, { ecma: 2020, compress: { passes: 2 }, mangle: true });
   fs.writeFileSync(path.join(outDir, "page.js"), script.code);
-  const link = '<link rel="stylesheet" href="page.css">';
-  const page = fs.readFileSync(html, "utf8");
-  if (!page.includes(link)) {
-    throw new Error(`${html} does not link page.css as ${link}`);
-  }
-  const style = `<style>${minifyCss(fs.readFileSync(css, "utf8"))}</style>`;
-  fs.writeFileSync(path.join(outDir, "index.html"), page.replace(link, () => style));
+  const page = inline(fs.readFileSync(html, "utf8"), '<link rel="stylesheet" href="page.css">',
+    `<style>${minifyCss(fs.readFileSync(css, "utf8"))}</style>`);
+  fs.writeFileSync(path.join(outDir, "index.html"), page);
 }
 
 main().catch((error) => {

@@ -10,61 +10,16 @@
 // folders (tests/CMakeLists.txt sets it).
 "use strict";
 
-const childProcess = require("child_process");
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
 const zlib = require("zlib");
 const url = require("url");
-const { serve, launchChromium, press } = require("../../tools/browser/page_host.js");
+const { serve, press } = require("../../tools/browser/page_host.js");
+const {
+  env, check, scratchFolder, run, reference, openPage, typeKeys, settle, mirrorText, runCase,
+  kSampleCatalogue, kTestData, kWebBuild,
+} = require("./browser_session.js");
 const codeReading = require("./code_reading_case.js");
-
-const env = (name) => {
-  const value = process.env[name];
-  if (!value) {
-    throw new Error(`${name} is not set`);
-  }
-  return value;
-};
-
-const kWebBuild = env("PUNDARVELL_WEB_BUILD");
-const kTestData = env("PUNDARVELL_TEST_DATA");
-const kSampleCatalogue = env("PUNDARVELL_SAMPLE_DAT");
-const kOneFilePage = env("PUNDARVELL_ONE_FILE_PAGE");
-const kStepTimeoutMs = 60000;
-
-class Failure extends Error {}
-
-function check(condition, message) {
-  if (!condition) {
-    throw new Failure(message);
-  }
-}
-
-// ---- the references
-
-function scratchFolder() {
-  return fs.mkdtempSync(path.join(os.tmpdir(), "pundarvell-web-test-"));
-}
-
-function run(program, args) {
-  return childProcess.execFileSync(program, args, { encoding: "buffer" });
-}
-
-// Each shot of the list as the scripted device ends it: its JSON and result file.
-function reference(catalogue, shotsFile) {
-  const folder = scratchFolder();
-  run(env("PUNDARVELL_REFERENCE"), [catalogue, shotsFile, folder]);
-  const shots = {};
-  for (const file of fs.readdirSync(folder).filter((f) => f.endsWith(".json"))) {
-    const name = file.slice(0, -5);
-    const res = path.join(folder, name + ".res");
-    shots[name] = JSON.parse(fs.readFileSync(path.join(folder, file), "utf8"));
-    shots[name].result = fs.existsSync(res) ? fs.readFileSync(res) : null;
-    shots[name].resultPath = res;
-  }
-  return shots;
-}
 
 // The screenshot tool's pictures of the shots, as RGB rows.
 function pictures(catalogue, shotsFile) {
@@ -136,70 +91,6 @@ function decodePng(bytes) {
   return { width: header.width, height: header.height, rgb };
 }
 
-// ---- the page
-
-// Pins the page's calendar (not its clock) to a day given as YYYY-MM-DD.
-function pinDate(day) {
-  const RealDate = Date;
-  const [year, month, date] = day.split("-").map(Number);
-  const offset = new RealDate(year, month - 1, date, 12).getTime() - RealDate.now();
-  window.Date = class extends RealDate {
-    constructor(...args) {
-      super(...(args.length > 0 ? args : [RealDate.now() + offset]));
-    }
-    static now() {
-      return RealDate.now() + offset;
-    }
-  };
-}
-
-// The page's address: in the served folder, or the address of one file.
-function pageAddress(where, query) {
-  return typeof where === "string" ? where + query
-    : `http://127.0.0.1:${where.address().port}/index.html${query}`;
-}
-
-async function openPage(browser, where, args, prepare, day, viewport) {
-  const page = await browser.newPage();
-  if (viewport) {
-    await page.setViewport(viewport);
-  }
-  page.setDefaultTimeout(kStepTimeoutMs);
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  page.on("requestfailed", (request) => errors.push("request failed: " + request.url()));
-  const requests = [];
-  page.on("request", (request) => requests.push(request.url()));
-  if (prepare) {
-    await page.evaluateOnNewDocument(prepare);
-  }
-  if (day) {
-    await page.evaluateOnNewDocument(pinDate, day);
-  }
-  const query = args.length > 0 ? "?args=" + encodeURIComponent(args.join(" ")) : "";
-  await page.goto(pageAddress(where, query));
-  await page.waitForFunction(() => typeof PundarvellPage !== "undefined" && PundarvellPage.running());
-  return { page, cdp: await page.createCDPSession(), errors, requests };
-}
-
-// Types the keys one by one, each after the program has taken the one before.
-async function typeKeys(session, keys) {
-  for (const key of keys) {
-    await session.page.waitForFunction(() => PundarvellPage.pendingKeys() === 0, { polling: 5 });
-    await press(session, key);
-  }
-}
-
-async function settle({ page }, ended) {
-  if (ended) {
-    await page.waitForFunction(() => !PundarvellPage.running());
-  } else {
-    await page.waitForFunction(() => PundarvellPage.idle());
-  }
-}
-
-const mirrorText = ({ page }) => page.$eval("#mirror", (element) => element.textContent);
-
 // The canvas's pixels while the blinking cursor is drawn (or hidden), so
 // that the picture is the one the screenshot tool takes.
 async function canvasPixels({ page }) {
@@ -270,7 +161,7 @@ async function interview(browser, where) {
   check(ended.exit === 0 && ended.result, "the scripted run did not end with a result file");
   const { page } = session;
   const status = await page.$eval("#status", (element) => element.textContent);
-  check(status.includes(`кодом ${ended.exit}`), `the page's status "${status}" names another exit code`);
+  check(status.startsWith("Код записан в geek.res."), `the page's status "${status}" does not say the code was written`);
   const offer = await page.evaluate(async () => {
     const link = document.getElementById("download");
     const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
@@ -428,10 +319,11 @@ async function catalogue(browser, where) {
   const endsWithTheReport = async (name, action) => {
     await page.evaluate(() => { document.getElementById("status").textContent = ""; });
     await action();
-    await page.waitForFunction(() => document.getElementById("status").textContent.includes("кодом"));
+    await page.waitForFunction(() => document.getElementById("status").textContent.includes("Runtime error"));
     compareText(name, "the text mirror", await mirrorText(session), broken.mirror);
     const status = await page.$eval("#status", (element) => element.textContent);
-    check(status.includes(`кодом ${broken.exit}`), `${name}: the status "${status}" names another exit code`);
+    const report = broken.mirror.split("\n").map((row) => row.trim()).find((row) => row.startsWith("Runtime error"));
+    check(status.startsWith(`Программа остановилась: ${report}.`), `${name}: the status "${status}" does not quote "${report}"`);
   };
   await endsWithTheReport("picked", async () => (await page.$("#catalogue-file")).uploadFile(wrongSize));
   await endsWithTheReport("started again", () => page.click("#restart"));
@@ -454,8 +346,9 @@ async function catalogue(browser, where) {
 // runs the whole interview and takes catalogues as the served page does,
 // and fetches nothing.
 async function oneFile(browser) {
-  const alone = path.join(scratchFolder(), path.basename(kOneFilePage));
-  fs.copyFileSync(kOneFilePage, alone);
+  const oneFilePage = env("PUNDARVELL_ONE_FILE_PAGE");
+  const alone = path.join(scratchFolder(), path.basename(oneFilePage));
+  fs.copyFileSync(oneFilePage, alone);
   for (const run of [interview, catalogue]) {
     const session = await run(browser, url.pathToFileURL(alone).href);
     const fetched = session.requests.filter((address) => !/^(file|data|blob):/.test(address));
@@ -514,25 +407,5 @@ function reading(browser, server) {
   return codeReading.pastedCodes(browser, server, readingTools());
 }
 
-const kCases = { interview, title, touch, paste, catalogue, one_file: oneFile, offline, reading };
+runCase({ interview, title, touch, paste, catalogue, one_file: oneFile, offline, reading });
 
-async function main() {
-  const name = process.argv[2];
-  check(kCases[name], `usage: browser_test.js ${Object.keys(kCases).join("|")}`);
-  const server = await serve(kWebBuild);
-  const browser = await launchChromium(["--autoplay-policy=no-user-gesture-required",
-    "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-    "--disable-backgrounding-occluded-windows"]);
-  try {
-    await kCases[name](browser, server);
-    console.log(`${name}: passed`);
-  } finally {
-    await browser.close();
-    server.close();
-  }
-}
-
-main().catch((error) => {
-  console.error(error instanceof Failure ? `FAILED: ${error.message}` : error);
-  process.exit(1);
-});

@@ -38,7 +38,7 @@ const PageAnnouncer = (() => {
   function ready() {
     region = document.getElementById("announcer");
     window.addEventListener("keydown", onKeyDown, true);
-    document.getElementById("read-code").addEventListener("click", () => {
+    document.getElementById("read-code-so-far").addEventListener("click", () => {
       readCode();
       PageScreen.element().focus();
     });

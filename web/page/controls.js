@@ -1,17 +1,31 @@
-// The page's controls: the command line and its two boxes, the catalogue
-// to run with, "Начать заново" and the copy buttons.
+// The page's controls: "Сразу к вопросам", the command line and its two
+// boxes, the catalogue to run with, "Начать заново" and the copy buttons.
+// Each gives the focus back to the screen once used, so that Enter and
+// Space reach the program, not the control.
 "use strict";
 
 const PageControls = (() => {
   const kNoSplash = 1;
   const kNoIntro = 2;
+  // The program reads at most 80 records of 609 bytes from a catalogue and
+  // never what stands behind them, so neither does the page.
+  const kCatalogueBytes = 80 * 609;
 
   const $ = (id) => document.getElementById(id);
 
   let ownCatalogue = null;
+  let programReady = false;
 
   async function loadCatalogue(file) {
-    ownCatalogue = { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.slice(0, kCatalogueBytes).arrayBuffer());
+    } catch (error) {
+      PageRuns.status(`Не удалось прочитать файл ${file.name}: ${error.message} ` +
+        "Опрос идёт дальше с прежним каталогом.", true);
+      return;
+    }
+    ownCatalogue = { name: file.name, bytes };
     $("catalogue-name").textContent = file.name;
     PageRuns.start();
   }
@@ -43,24 +57,75 @@ const PageControls = (() => {
     showOptions();
   }
 
-  async function copy(text, button) {
-    await navigator.clipboard.writeText(text);
-    button.textContent = "Скопировано";
+  // Before the program has loaded, the words wait in the field for the
+  // first run.
+  function skipToQuestions() {
+    if (!programReady) {
+      $("args").value = ($("args").value + " -s -h").trim();
+      return;
+    }
+    toggleOption(kNoSplash, "-s", true);
+    toggleOption(kNoIntro, "-h", true);
+    PageRuns.start();
+  }
+
+  // Where the browser gives no clipboard (a page not served over https or
+  // from this machine), the text is selected for Ctrl-C instead.
+  async function copy(source, button, note) {
+    const text = source.value !== undefined ? source.value : source.textContent;
+    try {
+      await navigator.clipboard.writeText(text);
+      button.textContent = "Скопировано";
+      PageScreen.focus();
+    } catch {
+      if (source.select) {
+        source.select();
+      } else {
+        document.getSelection().selectAllChildren(source);
+      }
+      note.textContent = "Браузер не даёт странице копировать: текст выделен, нажмите Ctrl-C.";
+    }
+  }
+
+  function resetCopies() {
+    for (const [button, note] of [["copy-code", "copy-code-note"], ["copy-block", "copy-block-note"]]) {
+      $(button).textContent = "Копировать";
+      $(note).textContent = "";
+    }
+  }
+
+  // Used and done with: the screen takes the keys again.
+  function then(action) {
+    return (event) => {
+      action(event);
+      PageScreen.focus();
+    };
+  }
+
+  // What works before the program has loaded.
+  function early() {
+    $("args").value = new URLSearchParams(location.search).get("args") || "";
+    $("skip").addEventListener("click", then(skipToQuestions));
   }
 
   function ready() {
-    $("args").value = new URLSearchParams(location.search).get("args") || "";
+    programReady = true;
     showOptions();
     $("args").addEventListener("input", showOptions);
-    $("no-splash").addEventListener("change", (e) => toggleOption(kNoSplash, "-s", e.target.checked));
-    $("no-intro").addEventListener("change", (e) => toggleOption(kNoIntro, "-h", e.target.checked));
-    $("restart").addEventListener("click", () => { PageRuns.start(); PageScreen.element().focus(); });
-    $("sample").addEventListener("click", useSample);
-    $("catalogue-file").addEventListener("change", (e) => {
+    $("args").addEventListener("keydown", (event) => {
+      if (event.key === "Enter") {
+        then(PageRuns.start)(event);
+      }
+    });
+    $("no-splash").addEventListener("change", then((e) => toggleOption(kNoSplash, "-s", e.target.checked)));
+    $("no-intro").addEventListener("change", then((e) => toggleOption(kNoIntro, "-h", e.target.checked)));
+    $("restart").addEventListener("click", then(PageRuns.start));
+    $("sample").addEventListener("click", then(useSample));
+    $("catalogue-file").addEventListener("change", then((e) => {
       if (e.target.files.length > 0) {
         loadCatalogue(e.target.files[0]);
       }
-    });
+    }));
     document.addEventListener("dragover", (e) => e.preventDefault());
     document.addEventListener("drop", (e) => {
       e.preventDefault();
@@ -68,9 +133,9 @@ const PageControls = (() => {
         loadCatalogue(e.dataTransfer.files[0]);
       }
     });
-    $("copy-code").addEventListener("click", (e) => copy($("code-text").value, e.target));
-    $("copy-block").addEventListener("click", (e) => copy($("code-block").textContent, e.target));
+    $("copy-code").addEventListener("click", (e) => copy($("code-text"), e.target, $("copy-code-note")));
+    $("copy-block").addEventListener("click", (e) => copy($("code-block"), e.target, $("copy-block-note")));
   }
 
-  return { ready, catalogue: () => ownCatalogue };
+  return { early, ready, resetCopies, catalogue: () => ownCatalogue };
 })();

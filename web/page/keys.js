@@ -22,8 +22,12 @@ const PageKeys = (() => {
   // Typed keys wait in the program's own 15-key buffer (as on the PC); the
   // page only wakes the program when one comes. Pasted text is typed in
   // character by character as the program takes them, so that the buffer's
-  // bound does not cut it.
-  const pasted = [];
+  // bound does not cut it: a queue read from its head, so that a long paste
+  // costs its length once. No answer holds more than the program's longest
+  // string, so a longer paste is cut there.
+  const kPasteLimit = 255;
+  let pasted = [];
+  let pastedHead = 0;
 
   function type(key, code, ctrl, alt) {
     const typed = call("pundarvell_key", false, key, code, ctrl ? 1 : 0, alt ? 1 : 0);
@@ -40,13 +44,26 @@ const PageKeys = (() => {
   }
 
   function feedPasted() {
-    while (pasted.length > 0 && call("pundarvell_key_room", false) > 0) {
-      type(pasted.shift(), "", false, false);
+    while (pastedHead < pasted.length && call("pundarvell_key_room", false) > 0) {
+      type(pasted[pastedHead++], "", false, false);
+    }
+    if (pastedHead === pasted.length) {
+      pasted = [];
+      pastedHead = 0;
     }
   }
 
   function typeText(text) {
-    pasted.push(...text);
+    let taken = 0;
+    for (const character of text) {
+      if (taken === kPasteLimit) {
+        PageRuns.status(`Вставлены первые ${kPasteLimit} знаков из ${text.length}: ` +
+          "длиннее не бывает ни один ответ.");
+        break;
+      }
+      pasted.push(character);
+      ++taken;
+    }
     feedPasted();
   }
 
@@ -102,7 +119,8 @@ const PageKeys = (() => {
   // A fresh run: nothing typed ahead, nothing dropped.
   function reset() {
     abandoned = false;
-    pasted.length = 0;
+    pasted = [];
+    pastedHead = 0;
   }
 
   function isFormField(target) {
@@ -110,16 +128,31 @@ const PageKeys = (() => {
       target.matches("input, textarea, select, button, a");
   }
 
+  const hasSelection = () => String(document.getSelection()) !== "";
+
   function onKeyDown(event) {
     PageTone.start();
-    if (isFormField(event.target) || !PageRuns.running()) {
+    if (isFormField(event.target)) {
       return;
     }
-    // Ctrl-V stays the browser's paste, which arrives as typed characters.
-    if ((event.ctrlKey || event.metaKey) && event.code === "KeyV") {
+    if (!PageRuns.running()) {
+      // After the end, Enter on the screen starts again.
+      if (PageRuns.ended() && event.key === "Enter") {
+        event.preventDefault();
+        PageRuns.start();
+        PageScreen.focus();
+      }
       return;
     }
-    // F5 still reloads the page.
+    const ctrl = event.ctrlKey || event.metaKey;
+    // The browser keeps its own: Tab and Shift-Tab move between the page's
+    // controls (the program never needed Tab), Ctrl-V pastes (the text
+    // arrives as typed characters), Ctrl-C copies the text selected on the
+    // page (without a selection it is the program's Ctrl-C), F5 reloads.
+    if ((event.key === "Tab" && !ctrl && !event.altKey) ||
+      (ctrl && event.code === "KeyV") || (ctrl && event.code === "KeyC" && hasSelection())) {
+      return;
+    }
     if (type(event.key, event.code, event.ctrlKey, event.altKey) && event.key !== "F5") {
       event.preventDefault();
     }
@@ -163,6 +196,9 @@ const PageKeys = (() => {
 
   function ready() {
     const canvas = PageScreen.element();
+    // A key-bar button does not take the focus: the on-screen keyboard
+    // stays open, and the keys reach the program.
+    $("keybar").addEventListener("mousedown", (event) => event.preventDefault());
     document.addEventListener("keydown", onKeyDown);
     document.addEventListener("paste", onPaste);
     $("typing").addEventListener("input", onTypingInput);
@@ -174,6 +210,6 @@ const PageKeys = (() => {
   return {
     awaitKey, waitUntil, abandon, reset, ready,
     idle: () => keyWaiter !== null,
-    pending: () => call("pundarvell_keys_waiting", false) + pasted.length,
+    pending: () => call("pundarvell_keys_waiting", false) + pasted.length - pastedHead,
   };
 })();

@@ -1,23 +1,32 @@
 // PundarvellPage: what the program's web device calls (the screen, the
-// waits, the tone), and the page's start once the program has loaded.
+// waits, the tone), and the page's start: the screen's size and the
+// controls at once, the program as soon as it has loaded.
 "use strict";
 
 const PundarvellPage = (() => {
   function ready() {
-    PageScreen.ready();
     PageTextMirror.ready();
     PageKeys.ready();
     PageControls.ready();
     PageReading.ready();
     PageAnnouncer.ready();
-    PageScreen.element().focus();
+    PageRuns.programLoaded();
+    PageScreen.focus();
     PageRuns.start();
     PageOffline.ready();
   }
 
+  function awaitKey() {
+    PageRuns.keyAwaited();
+    return PageKeys.awaitKey();
+  }
+
+  PageScreen.ready();
+  PageControls.early();
+
   return {
     draw: PageScreen.draw, cursor: PageScreen.cursor, mirror: PageTextMirror.show,
-    awaitKey: PageKeys.awaitKey, waitUntil: PageKeys.waitUntil,
+    awaitKey, waitUntil: PageKeys.waitUntil,
     toneOn: PageTone.on, toneOff: PageTone.off, bell: PageTone.bell, ready,
     announce: PageAnnouncer.announce, announcementBusy: PageAnnouncer.busy,
     // For the browser tests: whether the program waits for a key that has
@@ -28,6 +37,4 @@ const PundarvellPage = (() => {
   };
 })();
 
-var Module = {
-  postRun: [PundarvellPage.ready],
-};
+var Module = PageLoader.load(PundarvellPage.ready);

@@ -21,5 +21,9 @@ const PageTextMirror = (() => {
     rows = Array.from({ length: 25 }, () => mirror.appendChild(document.createElement("span")));
   }
 
-  return { show, ready };
+  return {
+    show, ready,
+    // The screen's text as last shown, row by row.
+    text: () => rows.map((row) => row.textContent).join(""),
+  };
 })();

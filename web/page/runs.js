@@ -1,63 +1,191 @@
-// The runs of the program: starting one (a fresh one drops the run in
-// progress), the status line, and the offers of the result after a run.
+// The runs of the program, one at a time: starting one (a fresh one drops
+// the run in progress), the status line, the guard against leaving a run
+// with answers, and the end: what happened, in words, and the result.
 "use strict";
 
 const PageRuns = (() => {
   const kRunAbandoned = -1;
+  const kCtrlBreakExit = 255;
+  const kFolder = "/run";
+  const kCatalogueName = "geek_in.dat";
+  // The result file's closing line: 50 blanks, then the maker's mark.
+  const kClosingLineStart = " ".repeat(50);
+  const kAgain = "Enter на экране или «Начать заново» — новый опрос.";
 
   const $ = (id) => document.getElementById(id);
   const call = PageProgram.call;
 
-  let running = null;
+  let loaded = false;
+  let current = null;
+  let wanted = false;
+  let loop = null;
+  let ended = false;
+  let guarding = false;
 
-  function status(text) {
-    $("status").textContent = text;
+  function status(text, failed = false) {
+    const line = $("status");
+    line.textContent = text;
+    line.classList.toggle("failure", failed);
   }
 
-  async function start() {
-    if (running) {
-      PageKeys.abandon();
-      await running;
+  // Asks for a fresh run. However often it is asked within one task, one
+  // run follows, after the run in progress (dropped at once) has ended.
+  function start() {
+    if (!loaded) {
+      return;
     }
+    wanted = true;
+    if (current) {
+      PageKeys.abandon();
+    }
+    if (!loop) {
+      loop = runWhileWanted();
+    }
+  }
+
+  async function runWhileWanted() {
+    while (wanted) {
+      wanted = false;
+      await runOnce();
+    }
+    loop = null;
+  }
+
+  async function runOnce() {
     PageKeys.reset();
     PageTone.off();
+    ended = false;
     $("offers").hidden = true;
     const catalogue = PageControls.catalogue();
     call("pundarvell_prepare", false, catalogue ? 0 : 1);
     if (catalogue) {
-      Module.FS.writeFile("/run/geek_in.dat", catalogue.bytes);
+      Module.FS.writeFile(`${kFolder}/${kCatalogueName}`, catalogue.bytes);
     }
     const args = $("args").value;
     status("Идёт опрос" + (catalogue ? " по каталогу " + catalogue.name : "") + ".");
-    const run = PageProgram.run(args);
-    running = run;
-    const exitCode = await run;
-    running = null;
+    let exitCode;
+    try {
+      current = PageProgram.run(args);
+      exitCode = await current;
+    } catch (error) {
+      status("Программа остановилась с ошибкой: " + error.message, true);
+      return;
+    } finally {
+      current = null;
+      guard(false);
+    }
     if (exitCode !== kRunAbandoned) {
-      status("Программа завершилась с кодом " + exitCode + ".");
-      offer(args);
+      finish(args, exitCode);
     }
   }
 
-  function offer(args) {
+  // ---- leaving the page mid-run
+
+  function onBeforeUnload(event) {
+    event.preventDefault();
+    event.returnValue = "";
+  }
+
+  function guard(on) {
+    if (on !== guarding) {
+      guarding = on;
+      if (on) {
+        window.addEventListener("beforeunload", onBeforeUnload);
+      } else {
+        window.removeEventListener("beforeunload", onBeforeUnload);
+      }
+    }
+  }
+
+  // The result file has its header once the name is given: from then on
+  // the run has answers that leaving would lose.
+  function hasAnswers() {
+    return Module.FS.readdir(kFolder).some((name) => {
+      if (name === "." || name === ".." || name === kCatalogueName) {
+        return false;
+      }
+      const stat = Module.FS.stat(`${kFolder}/${name}`);
+      return Module.FS.isFile(stat.mode) && stat.size > 0;
+    });
+  }
+
+  // The program waits for a key: a good moment to look.
+  function keyAwaited() {
+    if (!guarding && current && hasAnswers()) {
+      guard(true);
+    }
+  }
+
+  // ---- the end
+
+  function readResult(args) {
     const path = call("pundarvell_result_name", true, args);
     if (!path) {
-      return;
+      return null;
     }
-    const name = path.slice(path.lastIndexOf("/") + 1);
-    const link = $("download");
-    URL.revokeObjectURL(link.href);
-    link.href = URL.createObjectURL(new Blob([Module.FS.readFile(path)],
-      { type: "application/octet-stream" }));
-    link.download = name;
-    link.textContent = "Скачать " + name;
-    $("copy-code").textContent = "Копировать";
-    $("copy-block").textContent = "Копировать";
-    $("code-text").value = call("pundarvell_result_text", true, args);
-    $("code-block").textContent = call("pundarvell_code_block", true, args);
-    PageReading.showResult($("code-block").textContent);
-    $("offers").hidden = false;
+    const text = call("pundarvell_result_text", true, args);
+    const lines = text.split("\n").filter((line) => line !== "");
+    return {
+      // A run ended before its first token has no block to offer.
+      hasCode: lines.some((line) => line.startsWith("GC:") && line.slice(3).trim() !== ""),
+      path, text,
+      name: path.slice(path.lastIndexOf("/") + 1),
+      block: call("pundarvell_code_block", true, args),
+      complete: lines.length > 0 && lines[lines.length - 1].startsWith(kClosingLineStart),
+    };
   }
 
-  return { start, running: () => running !== null };
+  function endText(exitCode, result) {
+    const screen = PageTextMirror.text().split("\n").map((row) => row.trim()).filter((row) => row !== "");
+    if (exitCode === kCtrlBreakExit) {
+      return "Опрос прерван клавишами Ctrl-C.";
+    }
+    if (exitCode !== 0) {
+      const report = screen.find((row) => row.startsWith("Runtime error"));
+      return "Программа остановилась: " + (report || `ошибка ${exitCode}`) + ".";
+    }
+    if (result && result.complete) {
+      return `Код записан в ${result.name}.`;
+    }
+    if (result) {
+      return `Опрос прерван клавишей ESC: в ${result.name} только начало кода.`;
+    }
+    return "Программа не начала опрос: " + screen.join(" ");
+  }
+
+  function finish(args, exitCode) {
+    const result = readResult(args);
+    status(endText(exitCode, result) + " " + kAgain, exitCode !== 0 && exitCode !== kCtrlBreakExit);
+    ended = true;
+    if (result) {
+      offer(result);
+    }
+  }
+
+  // The result: the file to download, its UTF-8 text, and the block when
+  // there is one; it comes into view and takes the focus.
+  function offer(result) {
+    const link = $("download");
+    URL.revokeObjectURL(link.href);
+    link.href = URL.createObjectURL(new Blob([Module.FS.readFile(result.path)],
+      { type: "application/octet-stream" }));
+    link.download = result.name;
+    link.textContent = "Скачать " + result.name;
+    PageControls.resetCopies();
+    $("code-text").value = result.text;
+    $("code-block").textContent = result.block;
+    $("block-offer").hidden = !result.hasCode;
+    PageReading.showResult(result.block);
+    const offers = $("offers");
+    offers.hidden = false;
+    offers.focus({ preventScroll: true });
+    offers.scrollIntoView({ block: "nearest" });
+  }
+
+  return {
+    start, status, keyAwaited,
+    programLoaded: () => { loaded = true; },
+    running: () => current !== null,
+    ended: () => ended,
+  };
 })();

@@ -6,6 +6,9 @@ const PageScreen = (() => {
   // The VGA's cursor blinks at a sixteenth of its 70 Hz frame rate: eight
   // frames on, eight off.
   const kBlinkMs = 8000 / 70;
+  // page.css: the room kept above the screen and below it.
+  const kBoxPadding = 6;
+  const kBottomMargin = 8;
 
   const $ = (id) => document.getElementById(id);
   let canvas, context;
@@ -68,16 +71,30 @@ const PageScreen = (() => {
     paintCursor(true);
   }
 
-  // Whole device pixels per screen pixel, as large as the window allows:
-  // the picture stays crisp.
+  // The screen's size. On a touch screen, or in a window narrower than the
+  // screen at one CSS pixel a pixel, it fills the width (and the height) at
+  // a fractional scale; elsewhere it takes whole device pixels per pixel, as
+  // many as the room below the heading allows. At one device pixel a pixel
+  // or more the picture is scaled without smoothing (sharp, the odd pixel a
+  // device pixel wider at fractional scales, which the dense screens of
+  // phones hide); below that, smoothing keeps every stroke of the letters.
   function fit() {
-    const box = $("screen-box");
     const ratio = window.devicePixelRatio || 1;
-    const room = Math.min(box.clientWidth * ratio / canvas.width,
-      (window.innerHeight - 8) * ratio / canvas.height);
-    const scale = Math.max(1, Math.floor(room));
-    canvas.style.width = (canvas.width * scale / ratio) + "px";
-    canvas.style.height = (canvas.height * scale / ratio) + "px";
+    const box = $("screen-box");
+    const width = box.clientWidth;
+    const top = box.getBoundingClientRect().top + window.scrollY + kBoxPadding;
+    const touch = window.matchMedia("(pointer: coarse)").matches;
+    let cssScale;
+    if (touch || width < canvas.width) {
+      cssScale = Math.min(width / canvas.width, window.innerHeight / canvas.height);
+    } else {
+      const height = window.innerHeight - top - kBottomMargin;
+      const room = Math.min(width * ratio / canvas.width, height * ratio / canvas.height);
+      cssScale = Math.max(1, Math.floor(room)) / ratio;
+    }
+    canvas.style.width = (canvas.width * cssScale) + "px";
+    canvas.style.height = (canvas.height * cssScale) + "px";
+    canvas.classList.toggle("smooth", cssScale * ratio < 1);
   }
 
   function ready() {
@@ -88,5 +105,9 @@ const PageScreen = (() => {
     fit();
   }
 
-  return { draw, cursor, ready, element: () => canvas };
+  return {
+    draw, cursor, ready,
+    element: () => canvas,
+    focus: () => canvas.focus(),
+  };
 })();

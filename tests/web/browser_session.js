@@ -1,0 +1,150 @@
+// What the browser tests share: the environment that tests/CMakeLists.txt
+// sets, the scripted device's references, the page opened in headless
+// Chromium and driven key by key, and the run of one named case.
+"use strict";
+
+const childProcess = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { serve, launchChromium, press } = require("../../tools/browser/page_host.js");
+
+const env = (name) => {
+  const value = process.env[name];
+  if (!value) {
+    throw new Error(`${name} is not set`);
+  }
+  return value;
+};
+
+const kWebBuild = env("PUNDARVELL_WEB_BUILD");
+const kTestData = env("PUNDARVELL_TEST_DATA");
+const kSampleCatalogue = env("PUNDARVELL_SAMPLE_DAT");
+const kStepTimeoutMs = 60000;
+
+class Failure extends Error {}
+
+function check(condition, message) {
+  if (!condition) {
+    throw new Failure(message);
+  }
+}
+
+// ---- the references
+
+function scratchFolder() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), "pundarvell-web-test-"));
+}
+
+function run(program, args) {
+  return childProcess.execFileSync(program, args, { encoding: "buffer" });
+}
+
+// Each shot of the list as the scripted device ends it: its JSON and result file.
+function reference(catalogue, shotsFile) {
+  const folder = scratchFolder();
+  run(env("PUNDARVELL_REFERENCE"), [catalogue, shotsFile, folder]);
+  const shots = {};
+  for (const file of fs.readdirSync(folder).filter((f) => f.endsWith(".json"))) {
+    const name = file.slice(0, -5);
+    const res = path.join(folder, name + ".res");
+    shots[name] = JSON.parse(fs.readFileSync(path.join(folder, file), "utf8"));
+    shots[name].result = fs.existsSync(res) ? fs.readFileSync(res) : null;
+    shots[name].resultPath = res;
+  }
+  return shots;
+}
+
+// ---- the page
+
+// Pins the page's calendar (not its clock) to a day given as YYYY-MM-DD.
+function pinDate(day) {
+  const RealDate = Date;
+  const [year, month, date] = day.split("-").map(Number);
+  const offset = new RealDate(year, month - 1, date, 12).getTime() - RealDate.now();
+  window.Date = class extends RealDate {
+    constructor(...args) {
+      super(...(args.length > 0 ? args : [RealDate.now() + offset]));
+    }
+    static now() {
+      return RealDate.now() + offset;
+    }
+  };
+}
+
+// The page's address: in the served folder, or the address of one file.
+function pageAddress(where, query) {
+  return typeof where === "string" ? where + query
+    : `http://127.0.0.1:${where.address().port}/index.html${query}`;
+}
+
+async function openPage(browser, where, args, prepare, day, viewport) {
+  const page = await browser.newPage();
+  if (viewport) {
+    await page.setViewport(viewport);
+  }
+  page.setDefaultTimeout(kStepTimeoutMs);
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  page.on("requestfailed", (request) => errors.push("request failed: " + request.url()));
+  const requests = [];
+  page.on("request", (request) => requests.push(request.url()));
+  if (prepare) {
+    await page.evaluateOnNewDocument(prepare);
+  }
+  if (day) {
+    await page.evaluateOnNewDocument(pinDate, day);
+  }
+  const query = args.length > 0 ? "?args=" + encodeURIComponent(args.join(" ")) : "";
+  await page.goto(pageAddress(where, query));
+  await page.waitForFunction(() => typeof PundarvellPage !== "undefined" && PundarvellPage.running());
+  return { page, cdp: await page.createCDPSession(), errors, requests };
+}
+
+// Types the keys one by one, each after the program has taken the one before.
+async function typeKeys(session, keys) {
+  for (const key of keys) {
+    await session.page.waitForFunction(() => PundarvellPage.pendingKeys() === 0, { polling: 5 });
+    await press(session, key);
+  }
+}
+
+async function settle({ page }, ended) {
+  if (ended) {
+    await page.waitForFunction(() => !PundarvellPage.running());
+  } else {
+    await page.waitForFunction(() => PundarvellPage.idle());
+  }
+}
+
+const mirrorText = ({ page }) => page.$eval("#mirror", (element) => element.textContent);
+
+// Runs the case the command line names, in a fresh Chromium with the page
+// served from the make web build.
+async function main(kCases) {
+  const name = process.argv[2];
+  check(kCases[name], `usage: ${path.basename(process.argv[1])} ${Object.keys(kCases).join("|")}`);
+  const server = await serve(kWebBuild);
+  const browser = await launchChromium(["--autoplay-policy=no-user-gesture-required",
+    "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+    "--disable-backgrounding-occluded-windows"]);
+  try {
+    await kCases[name](browser, server);
+    console.log(`${name}: passed`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+function runCase(kCases) {
+  main(kCases).catch((error) => {
+    console.error(error instanceof Failure ? `FAILED: ${error.message}` : error);
+    process.exit(1);
+  });
+}
+
+module.exports = {
+  env, check, Failure, scratchFolder, run, reference, openPage, typeKeys, settle, mirrorText, runCase,
+  kWebBuild, kTestData, kSampleCatalogue, kStepTimeoutMs,
+};
