@@ -92,9 +92,10 @@ web-screenshot: web $(NODE_MODULES)
 	NODE_PATH=$(abspath $(NODE_MODULES)) node docs/screenshots/web_page.js $(WEB_BUILD) \
 	  docs/screenshots/web_page.png
 
-# Serves the page for trying it: http://127.0.0.1:$(WEB_PORT)/
+# Serves the page for trying it, gzip-compressed as a web host would send
+# it: http://127.0.0.1:$(WEB_PORT)/
 web-serve: web
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+	python3 -B tools/browser/web_serve.py $(WEB_BUILD) $(WEB_PORT)
 
 # The Debian package of the Release build, left in $(BUILD).
 package: build

@@ -25,6 +25,7 @@ class Row:
     digits: int = 1
     judge_index: int = 0  # which of a pair is judged: the median, or the max
     absolute: bool = False  # judged by its size whatever its sign (a drift)
+    least: bool = False  # the value must reach the target, not stay within it (a score)
 
 
 def headline(value, index=0):
@@ -59,6 +60,8 @@ def verdict(row):
         return ""
     if row.absolute:
         judged = abs(judged)
+    if row.least:
+        return "yes" if judged >= row.target else f"**no** ({row.target - judged:.2f} short)"
     if judged <= row.target:
         return "yes"
     why = f": {row.reason}" if row.reason else ""

@@ -7,8 +7,9 @@ table.
 
 Usage: run_bench.py --build BUILD_DIR [--slow] [--web WEB_BUILD --node-modules DIR]
 [--windows-build DIR] (--slow also times the introduction, about 100 s more;
---web measures the browser edition's page in headless Chromium, about 30 s
-more; --windows-build adds the Windows edition's table, measured under wine)."""
+--web measures the browser edition's page in headless Chromium, over a slow
+link and with Lighthouse too, about 90 s more; --windows-build adds the
+Windows edition's table, measured under wine)."""
 
 import argparse
 import datetime
@@ -171,7 +172,9 @@ def web_rows(web):
     return [
         Row(f"Web page: load to the first frame, ms (median / max of {loads})",
             median_and_max(web["first_frame_ms"]), target=300, target_text="< 300"),
-        Row("Web page: pundarvell.wasm, pundarvell.js and page.js sent gzip, KB",
+        *slow_link_rows(web),
+        *lighthouse_rows(web["lighthouse"]),
+        Row("Web page: pundarvell.wasm, pundarvell.js and the page (its script) sent gzip, KB",
             web["gzip_bytes"]["program"] / 1024, target=300, target_text="≤ 300"),
         Row("Web page: the whole page sent gzip, KB", web["gzip_bytes"]["page"] / 1024),
         Row("Web page: its four files raw / gzip, KB",
@@ -195,6 +198,37 @@ def web_rows(web):
             f"(mean of {web['announced']['keys']})",
             web["announced"]["characters"] / web["announced"]["keys"], target=120,
             target_text="≤ 120", digits=0),
+    ]
+
+
+SLOW_LINK_BYTES_PER_S = 400_000 / 8
+
+
+def slow_link_rows(web):
+    slow = web["slow_link"]
+    loads = len(slow["first_text_ms"])
+    transfer_s = web["gzip_bytes"]["program"] / SLOW_LINK_BYTES_PER_S
+    return [
+        Row(f"Web page at 400 kbit/s, 400 ms round trip: load to the first text, ms "
+            f"(median / max of {loads})", median_and_max(slow["first_text_ms"]), target=1500,
+            target_text="< 1500", digits=0),
+        Row("Web page at 400 kbit/s, 400 ms round trip: load to the first frame (gzip), ms",
+            median_and_max(slow["first_frame_ms"]), target=4000, target_text="< 4000", digits=0,
+            reason=f"its bytes alone take {transfer_s:.1f} s at 400 kbit/s"),
+    ]
+
+
+LIGHTHOUSE_GOALS = [("performance", 0.95), ("accessibility", 1), ("best-practices", 1), ("seo", 1)]
+
+
+def lighthouse_rows(scores):
+    if "error" in scores:
+        return [Row("Web page: Lighthouse 12 mobile", f"failed: {scores['error']}")]
+    return [
+        *(Row(f"Web page: Lighthouse 12 mobile, {name}", scores[name], target=goal,
+              target_text=f"≥ {goal:g}", least=True, digits=2) for name, goal in LIGHTHOUSE_GOALS),
+        Row("Web page: Lighthouse 12 mobile, cumulative layout shift", scores["cls"], target=0,
+            target_text="0", digits=3),
     ]
 
 

@@ -7,7 +7,12 @@
 //
 // first_frame_ms   page load (navigation start) to the canvas's first drawing, per load
 //                  of a first visit (the served folder holds no service worker)
-// gzip_bytes       bytes sent for pundarvell.wasm and the two scripts, and for the whole page
+// slow_link        the same and to the page's first text (first contentful paint), per
+//                  load, at 400 kbit/s and 400 ms of round trip (CDP's emulation)
+// lighthouse       Lighthouse's mobile scores (simulated throttling) and layout shift
+//                  of the page served by make web-serve's command, or the error
+// gzip_bytes       bytes sent for pundarvell.wasm, pundarvell.js and the page (index.html
+//                  with its style, page.js), and for the whole page
 // hosted_bytes     the hosted page's files, raw and each gzipped, added up
 // one_file         the one-file page: its size raw and gzipped, and first_frame_ms
 //                  from its file: address
@@ -21,9 +26,11 @@
 //                  and Space over two lists, a refused tick among them), and the keys
 "use strict";
 
+const childProcess = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
+const readline = require("readline");
 const { pathToFileURL } = require("url");
 const zlib = require("zlib");
 const { serve, launchChromium } = require("../tools/browser/page_host.js");
@@ -33,6 +40,8 @@ const { serve, launchChromium } = require("../tools/browser/page_host.js");
 const kHostedFiles = ["index.html", "page.js", "pundarvell.js", "pundarvell.wasm"];
 
 const kLoads = 7;
+const kSlowLoads = 3;
+const kSlowLink = { offline: false, latency: 400, downloadThroughput: 50000, uploadThroughput: 50000 };
 const kIdleMs = 5000;
 const kDownPresses = 20;
 
@@ -71,6 +80,69 @@ async function firstFrames(browser, url) {
     await page.close();
   }
   return times;
+}
+
+// Each load over the slow link: to the first text and to the first frame.
+async function slowLink(browser, url) {
+  const loads = { first_text_ms: [], first_frame_ms: [] };
+  for (let i = 0; i < kSlowLoads; ++i) {
+    const page = await browser.newPage();
+    await page.setCacheEnabled(false);
+    await page.evaluateOnNewDocument(recordDrawing);
+    const cdp = await page.createCDPSession();
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", kSlowLink);
+    await page.goto(url, { timeout: 120000 });
+    await page.waitForFunction(() => window.drawings.length > 0, { timeout: 120000 });
+    const times = await page.evaluate(() => ({
+      text: performance.getEntriesByName("first-contentful-paint")[0].startTime,
+      frame: window.drawings[0] }));
+    loads.first_text_ms.push(times.text);
+    loads.first_frame_ms.push(times.frame);
+    await page.close();
+  }
+  return loads;
+}
+
+// The folder served by make web-serve's own command on a free port, for
+// the time of `use(url)`.
+async function withWebServe(folder, use) {
+  const script = path.join(__dirname, "..", "tools", "browser", "web_serve.py");
+  const server = childProcess.spawn("python3", ["-B", script, folder, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  try {
+    const line = await new Promise((resolve, reject) => {
+      readline.createInterface({ input: server.stdout }).once("line", resolve);
+      server.once("exit", () => reject(new Error("web_serve.py ended before serving")));
+    });
+    return await use(line.match(/http:\/\/\S+\//)[0] + "index.html");
+  } finally {
+    server.kill();
+  }
+}
+
+// Lighthouse's command line (lighthouse@12 of tests/web/package.json, found
+// on NODE_PATH) on Debian's Chromium, with its mobile defaults.
+function lighthouse(folder) {
+  const cli = (process.env.NODE_PATH || "").split(path.delimiter).map((dir) => path.join(dir, "lighthouse", "cli", "index.js"))
+    .find((file) => fs.existsSync(file));
+  if (!cli) {
+    return Promise.resolve({ error: "lighthouse is not installed (npm ci in tests/web)" });
+  }
+  const sandbox = process.getuid && process.getuid() === 0 ? " --no-sandbox" : "";
+  return withWebServe(folder, (url) => new Promise((resolve) => {
+    childProcess.execFile("node", [cli, url, "--quiet", "--output=json", "--output-path=stdout",
+      `--chrome-flags=--headless=new --disable-gpu${sandbox}`],
+    { env: { ...process.env, CHROME_PATH: process.env.PUNDARVELL_CHROMIUM || "/usr/bin/chromium" },
+      maxBuffer: 64 * 1024 * 1024 }, (error, stdout) => {
+      if (error) {
+        resolve({ error: error.message.split("\n")[0] });
+        return;
+      }
+      const report = JSON.parse(stdout);
+      const scores = Object.fromEntries(Object.entries(report.categories).map(([name, c]) => [name, c.score]));
+      resolve({ ...scores, cls: report.audits["cumulative-layout-shift"].numericValue });
+    });
+  }));
 }
 
 async function idle(page) {
@@ -208,7 +280,7 @@ async function main() {
   try {
     const first_frame_ms = await firstFrames(browser, url);
     const perLoad = (name) => (sent[name] || 0) / kLoads;
-    const program = ["pundarvell.wasm", "pundarvell.js", "page.js"].reduce((sum, name) => sum + perLoad(name), 0);
+    const program = ["pundarvell.wasm", "pundarvell.js", "index.html", "page.js"].reduce((sum, name) => sum + perLoad(name), 0);
     const page_total = Object.keys(sent).reduce((sum, name) => sum + perLoad(name), 0);
     const page = await openPage(browser, url);
     const idle_prompt = await idle(page);
@@ -219,8 +291,10 @@ async function main() {
     const hosted_bytes = sizes(kHostedFiles.map((name) => path.join(folder, name)));
     const announced = await announcedPerKey(browser, url);
     const offline_ms = await offlineFrames(browser, webBuild);
-    console.log(JSON.stringify({ first_frame_ms, gzip_bytes: { program, page: page_total },
-      hosted_bytes, one_file, offline_ms, idle_prompt, idle_list, key_ms, announced }));
+    const slow_link = await slowLink(browser, url);
+    console.log(JSON.stringify({ first_frame_ms, slow_link, lighthouse: await lighthouse(folder),
+      gzip_bytes: { program, page: page_total }, hosted_bytes, one_file, offline_ms, idle_prompt,
+      idle_list, key_ms, announced }));
   } finally {
     await browser.close();
     server.close();
