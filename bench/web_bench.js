@@ -10,7 +10,7 @@
 // slow_link        the same and to the page's first text (first contentful paint), per
 //                  load, at 400 kbit/s and 400 ms of round trip (CDP's emulation)
 // lighthouse       Lighthouse's mobile scores (simulated throttling) and layout shift
-//                  of the page served by make web-serve's command, or the error
+//                  of the make web build served by make web-serve's command, or the error
 // gzip_bytes       bytes sent for pundarvell.wasm, pundarvell.js and the page (index.html
 //                  with its style, page.js), and for the whole page
 // hosted_bytes     the hosted page's files, raw and each gzipped, added up
@@ -292,7 +292,7 @@ async function main() {
     const announced = await announcedPerKey(browser, url);
     const offline_ms = await offlineFrames(browser, webBuild);
     const slow_link = await slowLink(browser, url);
-    console.log(JSON.stringify({ first_frame_ms, slow_link, lighthouse: await lighthouse(folder),
+    console.log(JSON.stringify({ first_frame_ms, slow_link, lighthouse: await lighthouse(webBuild),
       gzip_bytes: { program, page: page_total }, hosted_bytes, one_file, offline_ms, idle_prompt,
       idle_list, key_ms, announced }));
   } finally {
