@@ -19,7 +19,7 @@ async function main() {
   const browser = await launchChromium();
   try {
     const page = await browser.newPage();
-    await page.setViewport({ width: 760, height: 640 });
+    await page.setViewport({ width: 1280, height: 800 });
     await page.goto(`http://127.0.0.1:${server.address().port}/index.html?args=-s%20-h`);
     await page.waitForFunction(() => typeof PundarvellPage !== "undefined" && PundarvellPage.idle());
     const cdp = await page.createCDPSession();
