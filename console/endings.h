@@ -1,5 +1,6 @@
 #pragma once
-// The ways a run ends, as exceptions: only main turns them into an exit code.
+// The ways a run ends, as exceptions: only RunToExitCode (driver/startup.h),
+// at the top of a run, turns them into an exit code.
 
 #include <string>
 

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
+#include "console/dos_errors.h"
 #include "console/endings.h"
 
 namespace {
-
-constexpr int kReadError = 100;
-constexpr int kWriteError = 101;
-constexpr int kFileNotOpen = 103;
 
 [[noreturn]] void Fail(int error_number, std::string_view operation, const std::string& name) {
     throw RuntimeFault{error_number, std::string(operation) + " " + name};
@@ -16,7 +13,7 @@ constexpr int kFileNotOpen = 103;
 
 void RequireOpen(const FileHandle& file, std::string_view operation, const std::string& name) {
     if (!file.IsOpen()) {
-        Fail(kFileNotOpen, operation, name);
+        Fail(dos_error::kFileNotOpen, operation, name);
     }
 }
 
@@ -41,7 +38,7 @@ void RecordFile::ReadAhead(std::size_t records) {
     while (filled < bytes.size()) {
         const long long got = file_.Read(bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
-            Fail(kReadError, "Read", name_);
+            Fail(dos_error::kDiskReadError, "Read", name_);
         }
         if (got == 0) {
             ahead_to_end_ = true;
@@ -62,7 +59,7 @@ bool RecordFile::AtEnd() {
     bool failed = false;
     const bool at_end = file_.AtEnd(failed);
     if (failed) {
-        Fail(kReadError, "Eof", name_);
+        Fail(dos_error::kDiskReadError, "Eof", name_);
     }
     return at_end;
 }
@@ -77,7 +74,7 @@ std::string RecordFile::Read() {
         const long long got =
             ahead_to_end_ ? 0 : file_.Read(record.data() + filled, record_size_ - filled);
         if (got <= 0) {
-            Fail(kReadError, "Read", name_);
+            Fail(dos_error::kDiskReadError, "Read", name_);
         }
         filled += static_cast<std::size_t>(got);
     }
@@ -99,7 +96,7 @@ void TextFile::WriteLine(std::string_view text) {
     std::string line(text);
     line += "\r\n";
     if (!file_.WriteAll(line)) {
-        Fail(kWriteError, "WriteLn", name_);
+        Fail(dos_error::kDiskWriteError, "WriteLn", name_);
     }
     written_ += line.size();
 }
@@ -126,7 +123,7 @@ void TextFile::Fill() {
     char chunk[4096];
     const long long got = unread_ == 0 ? 0 : file_.Read(chunk, std::min(sizeof chunk, unread_));
     if (got < 0) {
-        Fail(kReadError, "ReadLn", name_);
+        Fail(dos_error::kDiskReadError, "ReadLn", name_);
     }
     buffer_.assign(chunk, static_cast<std::size_t>(got));
     unread_ -= buffer_.size();

@@ -117,5 +117,5 @@ void FinishRun(RunState& state) {
     console.WriteLine();
     ShowResultFile(state);
     WaitEnter(console);
-    Leave(console, 2);
+    Leave(console, LeaveClear::kKeepScreen);
 }

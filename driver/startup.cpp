@@ -26,20 +26,20 @@ bool Contains(std::string_view text, std::string_view part) {
 // only once it is known to be another file.
 void OpenFiles(RunState& state) {
     if (state.ResultName == kCatalogueName || SameFile(state.ResultName, kCatalogueName)) {
-        FailStart(state, 3);
+        FailStart(state, FailKind::kResultIsCatalogue);
     }
     state.CodeLine.Clear();
     if (state.catalogue_file.Open(kCatalogueName) != 0) {
-        FailStart(state, 1);
+        FailStart(state, FailKind::kNoCatalogue);
     }
     if (state.ResultNameLost || state.result_file.OpenWrite(state.ResultName) != 0) {
-        FailStart(state, 2);
+        FailStart(state, FailKind::kResultNotCreated);
     }
     if (state.result_file.IsFileOf(state.catalogue_file)) {
-        FailStart(state, 3);
+        FailStart(state, FailKind::kResultIsCatalogue);
     }
     if (state.result_file.Empty() != 0) {
-        FailStart(state, 2);
+        FailStart(state, FailKind::kResultNotCreated);
     }
 }
 
@@ -115,24 +115,24 @@ void ReadOptions(const CommandLine& command_line, RunState& state) {
     }
 }
 
-void FailStart(RunState& state, int kind) {
+void FailStart(RunState& state, FailKind kind) {
     Console& console = state.console;
     console.ResetScreen();
     console.SetForeground(colour::kLightGrey);
     switch (kind) {
-        case 1:
+        case FailKind::kNoCatalogue:
             console.WriteLine(
                 "Внимание!.. Файл 'geek_in.dat' не существует или не найден!.."_cp866);
             console.WriteLine("Без него выполнение пpогpаммы не возможно!.."_cp866);
             console.WriteLine(
                 "Этот файл должен лежать в каталоге с запускаемой пpогpаммой!.."_cp866);
             break;
-        case 2:
+        case FailKind::kResultNotCreated:
             console.Write("Внимание!.. Файл '"_cp866);
             console.Write(state.ResultName);
             console.WriteLine("' не может быть создан!.."_cp866);
             break;
-        default:
+        case FailKind::kResultIsCatalogue:
             console.WriteLine(
                 "Внимание!.. Вы пытаетесь записать код в pабочий файл 'geek_in.dat'.."_cp866);
             console.WriteLine("Так нельзя!.. :) Укажите дpугой файл для кода!.. "_cp866);

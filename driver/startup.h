@@ -7,8 +7,14 @@
 
 // Reads the options into ShowSplash, ShowIntro and ResultName.
 void ReadOptions(const CommandLine& command_line, RunState& state);
-// Shows warning screen `kind` (1, 2 or 3) and ends the program with 0.
-[[noreturn]] void FailStart(RunState& state, int kind);
+// FailStart's kind: the warning screen it shows.
+enum class FailKind {
+    kNoCatalogue = 1,        // geek_in.dat is not there
+    kResultNotCreated = 2,   // the result file cannot be created
+    kResultIsCatalogue = 3,  // the result file would be geek_in.dat
+};
+// Shows the warning screen of `kind` and ends the program with 0.
+[[noreturn]] void FailStart(RunState& state, FailKind kind);
 // The whole run; it ends only through one of the endings.
 [[noreturn]] void RunProgram(const CommandLine& command_line, RunState& state);
 // Runs the program on the console and turns its ending into an exit code,

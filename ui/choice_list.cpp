@@ -83,7 +83,7 @@ public:
 private:
     [[noreturn]] void End() {
         if (category_) {
-            Leave(console_, 1);
+            Leave(console_, LeaveClear::kClearScreen);
         }
         EndProgram(0);
     }

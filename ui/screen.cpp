@@ -33,11 +33,11 @@ constexpr HelpPiece kKeyHelp[] = {
 
 }  // namespace
 
-void Leave(Console& console, int clear) {
+void Leave(Console& console, LeaveClear clear) {
     console.SetWindow(1, 1, 80, 25);
     console.SetForeground(kLightGrey);
     console.SetBackground(kBlack);
-    if (clear == 1) {
+    if (clear == LeaveClear::kClearScreen) {
         console.ClearWindow();
     }
     console.WriteLine(kBanner);
@@ -71,7 +71,7 @@ void WaitEnter(Console& console) {
     for (;;) {
         const std::uint8_t key = console.GetKey();
         if (key == keys::kEsc) {
-            Leave(console, 1);
+            Leave(console, LeaveClear::kClearScreen);
         }
         if (key == keys::kEnter) {
             break;

@@ -12,9 +12,13 @@
 inline constexpr std::string_view kMakerMark = "Pundarvell team ";
 static_assert(kMakerMark.size() == 16);
 
-// Resets window and colours, clears the screen when clear is 1, writes the
-// exit banner on the top row and ends the program with exit code 0.
-[[noreturn]] void Leave(Console& console, int clear);
+// Leave's clear: 1 clears the screen first (ESC at a pause or in the first
+// list), 2 writes the banner over what stands (the end of a run).
+enum class LeaveClear { kClearScreen = 1, kKeepScreen = 2 };
+// Resets window and colours, clears the screen when clear is kClearScreen,
+// writes the exit banner on the top row and ends the program with exit
+// code 0.
+[[noreturn]] void Leave(Console& console, LeaveClear clear);
 // Each character flashes light cyan, then settles in cyan: 160 ms apiece.
 void TypeOut(Console& console, std::string_view text, int row);
 // Types the Enter/ESC prompt; returns on Enter, leaves on ESC.

@@ -11,10 +11,9 @@
 #include <string>
 
 #include "console/cp866.h"
+#include "console/dos_errors.h"
 
 namespace {
-
-constexpr int kWriteError = 101;
 
 std::string FileSystemName(std::string_view cp866_name) {
     return cp866::ToUtf8(cp866_name);
@@ -23,22 +22,22 @@ std::string FileSystemName(std::string_view cp866_name) {
 int DosErrorFor(int errno_value) {
     switch (errno_value) {
         case ENOENT:
-            return 2;
+            return dos_error::kFileNotFound;
         case ENOTDIR:
         case ENAMETOOLONG:
         case ELOOP:
-            return 3;
+            return dos_error::kPathNotFound;
         case EACCES:
         case EPERM:
         case EISDIR:
         case EROFS:
         case ETXTBSY:
-            return 5;
+            return dos_error::kAccessDenied;
         case EMFILE:
         case ENFILE:
-            return 4;
+            return dos_error::kTooManyOpenFiles;
         case ENOSPC:
-            return kWriteError;
+            return dos_error::kDiskWriteError;
         default:
             return errno_value;
     }
@@ -106,7 +105,7 @@ int FileHandle::Open(std::string_view cp866_name, Mode mode) {
     if (!Accepts(mode, fd) || !Lock(fd, mode) ||
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
-        return 5;  // access denied, as DOS says of a device or a folder
+        return dos_error::kAccessDenied;  // as DOS says of a device or a folder
     }
     native_ = fd;
     return 0;
@@ -162,7 +161,7 @@ int FileHandle::Close() {
     if (result == 0 || errno == EINTR) {
         return 0;
     }
-    return errno == EIO ? kWriteError : DosErrorFor(errno);
+    return errno == EIO ? dos_error::kDiskWriteError : DosErrorFor(errno);
 }
 
 bool SameFile(std::string_view cp866_a, std::string_view cp866_b) {

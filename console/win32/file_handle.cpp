@@ -8,10 +8,9 @@
 #include <string>
 
 #include "console/cp866.h"
+#include "console/dos_errors.h"
 
 namespace {
-
-constexpr int kWriteError = 101;
 
 std::wstring FileSystemName(std::string_view cp866_name) {
     std::wstring name;
@@ -30,14 +29,14 @@ int DosErrorFor(DWORD error) {
         case ERROR_BAD_PATHNAME:
         case ERROR_FILENAME_EXCED_RANGE:
         case ERROR_DIRECTORY:
-            return 3;
+            return dos_error::kPathNotFound;
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
         case ERROR_WRITE_PROTECT:
-            return 5;
+            return dos_error::kAccessDenied;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
-            return kWriteError;
+            return dos_error::kDiskWriteError;
         default:
             return static_cast<int>(error);
     }
@@ -85,7 +84,7 @@ int FileHandle::Open(std::string_view cp866_name, Mode mode) {
     }
     if (mode == Mode::kReadRegular && !IsRegularFile(handle)) {
         CloseHandle(handle);
-        return 5;  // a folder or a device is no record file
+        return dos_error::kAccessDenied;  // a folder or a device is no record file
     }
     native_ = reinterpret_cast<std::intptr_t>(handle);
     return 0;

@@ -102,7 +102,7 @@ TEST(Leave, WithTwoKeepsTheScreenAndTheStatusStrip) {
     console.MoveCursor(1, 5);
     console.Write("code");
     const std::string strip = RowUtf8(console.Screen(), 25);
-    EXPECT_EQ(ExitCodeOf([&] { Leave(console, 2); }), 0);
+    EXPECT_EQ(ExitCodeOf([&] { Leave(console, LeaveClear::kKeepScreen); }), 0);
     EXPECT_EQ(RowUtf8(console.Screen(), 1).substr(0, 18), "Pundarvell ver 5.1");
     EXPECT_EQ(RowUtf8(console.Screen(), 5), "code");
     EXPECT_EQ(RowUtf8(console.Screen(), 25), strip);
