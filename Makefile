@@ -144,8 +144,8 @@ clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(CLANG_BUILD) $(LINT_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) $(DIST_BUILD) $(DIST)
 
 # Runs each fuzz target for FUZZ_SECONDS on its committed corpus (clang's
-# libFuzzer). The targets are CMakeLists.txt's PUNDARVELL_FUZZ_TARGETS, which
-# the configure step writes to $(FUZZ_BUILD)/fuzz_targets.txt; FUZZ_TARGETS
+# libFuzzer). The targets are those fuzz/fuzz_targets.h lists, which the
+# configure step writes to $(FUZZ_BUILD)/fuzz_targets.txt; FUZZ_TARGETS
 # names some of them instead (make fuzz FUZZ_TARGETS="catalogue_check").
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60

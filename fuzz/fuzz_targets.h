@@ -46,3 +46,16 @@ int FuzzCatalogueExplain(const std::uint8_t* data, std::size_t size);
 // then a text as a person pastes it into the page. Reads the text token by
 // token against the records.
 int FuzzPastedCode(const std::uint8_t* data, std::size_t size);
+
+// Every target, once, as X(name, function): the build reads this list and
+// makes fuzz_NAME of each for libFuzzer (make fuzz runs them all), and the
+// corpus test replays fuzz/corpus/NAME through the function.
+#define PUNDARVELL_FUZZ_TARGETS(X)             \
+    X(whole_run, FuzzWholeRun)                 \
+    X(key_decoder, FuzzKeyDecoder)             \
+    X(screen_writer, FuzzScreenWriter)         \
+    X(startup, FuzzStartup)                    \
+    X(catalogue_build, FuzzCatalogueBuild)     \
+    X(catalogue_check, FuzzCatalogueCheck)     \
+    X(catalogue_explain, FuzzCatalogueExplain) \
+    X(pasted_code, FuzzPastedCode)

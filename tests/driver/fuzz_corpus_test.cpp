@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,15 +47,27 @@ TEST_P(FuzzCorpus, InputsEndCleanly) {
     Replay(GetParam().name, GetParam().run);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
-                         ::testing::Values(Target{"whole_run", FuzzWholeRun},
-                                           Target{"key_decoder", FuzzKeyDecoder},
-                                           Target{"screen_writer", FuzzScreenWriter},
-                                           Target{"startup", FuzzStartup},
-                                           Target{"catalogue_build", FuzzCatalogueBuild},
-                                           Target{"catalogue_check", FuzzCatalogueCheck},
-                                           Target{"catalogue_explain", FuzzCatalogueExplain},
-                                           Target{"pasted_code", FuzzPastedCode}),
+const Target kTargets[] = {
+#define PUNDARVELL_FUZZ_TARGET(name, function) Target{#name, function},
+    PUNDARVELL_FUZZ_TARGETS(PUNDARVELL_FUZZ_TARGET)
+#undef PUNDARVELL_FUZZ_TARGET
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, ::testing::ValuesIn(kTargets),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A corpus folder without its target would never be replayed.
+TEST(FuzzCorpusFolders, AreTheTargetsNames) {
+    std::set<std::string> folders;
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(PUNDARVELL_SOURCE_DIR) / "fuzz" / "corpus")) {
+        folders.insert(entry.path().filename().string());
+    }
+    std::set<std::string> names;
+    for (const Target& target : kTargets) {
+        names.insert(target.name);
+    }
+    EXPECT_EQ(folders, names);
+}
 
 }  // namespace
