@@ -148,12 +148,36 @@ TEST(TokenRules, AnswersBecomeTokens) {
     }
 }
 
-TEST(TokenRules, ModifierTextFollowsTheMarks) {
-    for (std::size_t n = 0; n < 7; ++n) {
-        EXPECT_EQ(ModifierText(ModifierMarks[n]), ModifierDescriptions[n].text);
+// Modifier line k of a question shows one modifier's description, and its
+// tick writes that modifier's mark: each of the seven lines ticked in turn
+// beside value 2 of the last question, whose screen stays.
+TEST(TokenRules, EachModifierLineWritesTheMarkItDescribes) {
+    struct ModifierCase {
+        int line;
+        const char* token;  // the last question's token
+        const char* description;
+    };
+    const ModifierCase cases[] = {
+        {1, " Xax2?", "Вы не можете высказать своего мнения по этому вопpосу"},
+        {2, " Xax2*", "Ваше отношение не стандаpтно, ни один ваpиант вам не подходит"},
+        {3, " Xax2!", "Вы не хотите сообщать сведения по этому вопросу и не хотите обсуждать его"},
+        {4, " Xax2$", "Характеристика вынуждена и не совпадает с вашим внутренним стремлением"},
+        {5, " Xa>x2", "Хаpактеpистика не соответствует действительности, но желаема вами"},
+        {6, " Xax2@", "Характеристика непостоянна и меняется в зависимости от каких-то условий"},
+        {7, " Xax2%", "Вы не имеете физической или физиологической возможности в данном аспекте"},
+    };
+    const Slots slots = SexVariants();
+    for (const ModifierCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        harness::InterviewRun run(
+            slots, harness::InterviewKeys(slots, Lists({{47, ListAnswer(3, {2}, c.line)}})));
+        ASSERT_EQ(run.Interview(), -1) << ScreenDump(run.Screen());
+        EXPECT_TRUE(run.CodeLine().ends_with(c.token)) << run.CodeLine();
+        // Values on rows 2 to 4, the legend on row 5, modifier line k on row 5 + k.
+        EXPECT_TRUE(RowUtf8(run.Screen(), 5 + c.line).ends_with(std::string("- ") + c.description))
+            << ScreenDump(run.Screen());
+        EXPECT_EQ(run.Screen().At(2, 5 + c.line).character, 0xFE) << "the tick stands there";
     }
-    EXPECT_EQ(ModifierText(""), "");
-    EXPECT_EQ(ModifierText("#"), "");
 }
 
 // The last question stays on the screen: its top line, its shown values and

@@ -102,8 +102,9 @@ TEST_P(RunEnding, HandsTheTerminalBackAndLeavesTheLastScreen) {
     if (!ending.keys.Keys().empty() || ending.signal_number != 0) {
         ASSERT_TRUE(pane.WaitForNamePrompt()) << session.Capture();
     }
-    ASSERT_EQ(
-        SendPaced(session, ending.keys, 0, ending.keys.Keys().size(), catalogue, words, today), "");
+    ASSERT_EQ(SendPaced(session, ending.keys, 0, ending.keys.Keys().size(),
+                        {.catalogue = catalogue, .words = words, .today = today}),
+              "");
     if (ending.signal_number != 0) {
         ASSERT_EQ(WaitForScreen(session, RunOwn(catalogue, ending.keys, words, today).screen), "");
         ASSERT_EQ(kill(pane.Pid(), ending.signal_number), 0);

@@ -103,8 +103,10 @@ TEST_P(ResultAndCatalogueFiles, EndAsTheyShould) {
     if (c.whole_run) {
         ASSERT_TRUE(pane.WaitForNamePrompt()) << pane.Session().Capture();
         const KeyScript keys = KeyScript(SampleRunKeys().keys).Enter();
-        ASSERT_EQ(SendPaced(pane.Session(), keys, 0, keys.Keys().size(), catalogue,
-                            {"-s", "-h", c.result_option}, LocalDate()),
+        ASSERT_EQ(SendPaced(pane.Session(), keys, 0, keys.Keys().size(),
+                            {.catalogue = catalogue,
+                             .words = {"-s", "-h", c.result_option},
+                             .today = LocalDate()}),
                   "");
     } else if (c.exit_code != 0) {
         // An empty name and the pause: the header is the first write.

@@ -52,8 +52,8 @@ TEST_P(SampleRunInTerminal, ShowsTheProgramsOwnScreenAtEveryCheckpoint) {
     std::size_t sent = 0;
     for (const Checkpoint& checkpoint : run.checkpoints) {
         SCOPED_TRACE(checkpoint.name);
-        ASSERT_EQ(SendPaced(pane.Session(), run.keys, sent, checkpoint.keys, catalogue,
-                            {"-s", "-h"}, today),
+        ASSERT_EQ(SendPaced(pane.Session(), run.keys, sent, checkpoint.keys,
+                            {.catalogue = catalogue, .today = today}),
                   "");
         sent = checkpoint.keys;
         const OwnRun own =

@@ -9,14 +9,13 @@
 #include "tmux_keys.h"
 
 std::string SendPaced(const TmuxSession& session, const KeyScript& keys, std::size_t from,
-                      std::size_t to, const std::optional<std::string>& catalogue,
-                      const std::vector<std::string>& words, Date today, bool cursor) {
+                      std::size_t to, const PacedRun& run) {
     to = std::min(to, keys.Keys().size());
     for (std::size_t start = from; start < to; start += KeyBuffer::kCapacity) {
         if (start > from) {
-            const OwnRun own = RunOwn(catalogue, FirstKeys(keys, start), words, today);
+            const OwnRun own = RunOwn(run.catalogue, FirstKeys(keys, start), run.words, run.today);
             if (std::string differences =
-                    WaitForScreen(session, own.screen, std::chrono::seconds(30), cursor);
+                    WaitForScreen(session, own.screen, std::chrono::seconds(30), run.cursor);
                 !differences.empty()) {
                 return "after " + std::to_string(start) + " keys: " + differences;
             }

@@ -13,10 +13,17 @@
 #include "console/scripted_device.h"
 #include "tmux_session.h"
 
-// Sends keys [from, to) of a run over `catalogue` with `words` and `today`,
-// the program waiting for key `from` with none typed ahead. Empty, or the
-// differences of the step whose screen never came. Without `cursor`, the
-// screens are compared without the cursor (as WaitForScreen).
+// The run the keys are typed into, as RunOwn runs it to know each step's
+// screen, and how the screens are compared.
+struct PacedRun {
+    std::optional<std::string> catalogue;  // geek_in.dat's bytes; none: no such file
+    std::vector<std::string> words = {"-s", "-h"};
+    Date today;
+    bool cursor = true;  // false: compared without the cursor (as WaitForScreen)
+};
+
+// Sends keys [from, to) of `run`, the program waiting for key `from` with
+// none typed ahead. Empty, or the differences of the step whose screen
+// never came.
 std::string SendPaced(const TmuxSession& session, const KeyScript& keys, std::size_t from,
-                      std::size_t to, const std::optional<std::string>& catalogue,
-                      const std::vector<std::string>& words, Date today, bool cursor = true);
+                      std::size_t to, const PacedRun& run);

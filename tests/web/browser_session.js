@@ -32,8 +32,19 @@ function check(condition, message) {
 
 // ---- the references
 
+// Every scratch folder of the run, removed when it ends, passed or not.
+const scratchFolders = [];
+
 function scratchFolder() {
-  return fs.mkdtempSync(path.join(os.tmpdir(), "pundarvell-web-test-"));
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "pundarvell-web-test-"));
+  scratchFolders.push(folder);
+  return folder;
+}
+
+function removeScratchFolders() {
+  for (const folder of scratchFolders.splice(0)) {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
 }
 
 function run(program, args) {
@@ -134,6 +145,7 @@ async function main(kCases) {
   } finally {
     await browser.close();
     server.close();
+    removeScratchFolders();
   }
 }
 

@@ -50,6 +50,8 @@ function toolReading(tool, catalogue, codeLines) {
     return childProcess.execFileSync(tool, ["explain", result, catalogue], { encoding: "utf8" });
   } catch (error) {
     return error.stdout;  // exit code 1: an unknown token, still explained
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
   }
 }
 

@@ -125,8 +125,8 @@ TEST_F(WineEdition, WholeInterviewWritesTheSameResultFile) {
     OwnRun own;
     for (const Checkpoint& checkpoint : run.checkpoints) {
         SCOPED_TRACE(checkpoint.name);
-        ASSERT_EQ(SendPaced(pane.Session(), run.keys, sent, checkpoint.keys, catalogue,
-                            {"-s", "-h"}, today, false),
+        ASSERT_EQ(SendPaced(pane.Session(), run.keys, sent, checkpoint.keys,
+                            {.catalogue = catalogue, .today = today, .cursor = false}),
                   "");
         sent = checkpoint.keys;
         own = RunOwn(catalogue, FirstKeys(run.keys, checkpoint.keys), {"-s", "-h"}, today);
@@ -193,9 +193,11 @@ TEST_P(WineEnding, HandsTheConsoleBackAndLeavesTheLastScreen) {
     if (!ending.keys.Keys().empty()) {
         ASSERT_TRUE(pane.Session().WaitFor("Пpедставьтесь")) << pane.Session().Capture();
     }
-    ASSERT_EQ(SendPaced(pane.Session(), ending.keys, 0, ending.keys.Keys().size(), ending.catalogue,
-                        own_words, today, false),
-              "");
+    ASSERT_EQ(
+        SendPaced(
+            pane.Session(), ending.keys, 0, ending.keys.Keys().size(),
+            {.catalogue = ending.catalogue, .words = own_words, .today = today, .cursor = false}),
+        "");
     ExpectEnding(pane, own, ending.exit_code);
     if (ending.catalogue) {
         EXPECT_EQ(dir.ReadFile("geek_in.dat"), *ending.catalogue) << "the catalogue is untouched";
@@ -249,8 +251,8 @@ TEST_F(WineEdition, RefusedTickSoundsTheTone) {
     dir.WriteFile("geek_in.dat", catalogue);
     const WineProgramInPane pane(dir, WineOptions{.record_output = true});
     ASSERT_TRUE(pane.Session().WaitFor("Пpедставьтесь")) << pane.Session().Capture();
-    ASSERT_EQ(SendPaced(pane.Session(), refused, 0, before.Keys().size(), catalogue, {"-s", "-h"},
-                        today, false),
+    ASSERT_EQ(SendPaced(pane.Session(), refused, 0, before.Keys().size(),
+                        {.catalogue = catalogue, .today = today, .cursor = false}),
               "");
     ASSERT_EQ(WaitForOwnScreen(pane.Session(), own_before.screen), "");
     const auto bells = [&pane] {
