@@ -82,7 +82,7 @@ int FuzzScreenWriter(const std::uint8_t* data, std::size_t size) {
     capabilities.insert_delete_lines = (options & 128) == 0;
     const GlyphBytes& glyphs = Glyphs(charset);
     ScreenWriter writer(glyphs, capabilities);
-    VtModel terminal(charset == 0, capabilities.erases_in_background);
+    VtModel terminal(charset == 0, capabilities.erases_in_background, capabilities.colours);
     TextScreen screen;
     Bytes in{data + 1, size - 1};
     // Screens follow each other, each rendered against the one before; a
@@ -107,8 +107,7 @@ int FuzzScreenWriter(const std::uint8_t* data, std::size_t size) {
         if (!terminal.Feed(writer.Render(screen))) {
             Fail("the terminal refuses: " + terminal.Refusal());
         }
-        if (const std::string differences =
-                terminal.Differences(screen, glyphs, capabilities.colours);
+        if (const std::string differences = terminal.Differences(screen, glyphs);
             !differences.empty()) {
             Fail("the terminal shows another screen: " + differences);
         }

@@ -47,8 +47,8 @@ std::size_t Utf8Length(unsigned char lead) {
 
 }  // namespace
 
-VtModel::VtModel(bool utf8, bool erases_in_background)
-    : utf8_(utf8), erases_in_background_(erases_in_background) {}
+VtModel::VtModel(bool utf8, bool erases_in_background, int colours)
+    : utf8_(utf8), erases_in_background_(erases_in_background), colours_(colours) {}
 
 bool VtModel::Refuse(std::string reason) {
     refusal_ = std::move(reason);
@@ -105,8 +105,6 @@ bool VtModel::Control(char byte) {
             return true;
         case '\b':
             column_ = std::max(column_ - 1, 1);
-            return true;
-        case '\a':
             return true;
         default:
             return Refuse("control byte " + std::to_string(static_cast<unsigned char>(byte)));
@@ -184,10 +182,16 @@ bool VtModel::Rendition(std::string_view parameters) {
             foreground_ = background_ = kDefault;
             bold_ = false;
         } else if (code == 1 || code == 22) {
+            if (colours_ >= 16) {
+                return Refuse("bold on a terminal of 16 colours");
+            }
             bold_ = code == 1;
         } else if (code >= 30 && code <= 37) {
             foreground_ = code - 30;
         } else if (code >= 90 && code <= 97) {
+            if (colours_ < 16) {
+                return Refuse("SGR " + std::to_string(code) + " on a terminal of 8 colours");
+            }
             foreground_ = code - 90 + 8;
         } else if (code >= 40 && code <= 47) {
             background_ = code - 40;
@@ -232,8 +236,7 @@ void VtModel::Put(std::string glyph) {
     column_ = std::min(column_ + 1, kColumns);
 }
 
-std::string VtModel::Differences(const TextScreen& screen, const GlyphBytes& glyphs,
-                                 int colours) const {
+std::string VtModel::Differences(const TextScreen& screen, const GlyphBytes& glyphs) const {
     if (!pending_.empty()) {
         return "an unfinished sequence or character";
     }
@@ -252,7 +255,7 @@ std::string VtModel::Differences(const TextScreen& screen, const GlyphBytes& gly
             }
             // Bright is bold with 30-37 on a terminal of eight colours.
             const int foreground = shown.foreground == kDefault ? kDefault
-                                   : colours < 16 && shown.bold && shown.foreground < 8
+                                   : colours_ < 16 && shown.bold && shown.foreground < 8
                                        ? shown.foreground + 8
                                        : shown.foreground;
             if (cp866::kGlyphs[wanted.character] != U' ' &&

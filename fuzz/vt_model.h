@@ -2,8 +2,10 @@
 // A small VT terminal for checking what the delta writer sends: an 80x25
 // grid with autowrap off that understands exactly the sequences the writer
 // may use (CUP, CHA, the relative moves, RI, CR, LF, BS, EL, ECH, ED 2, IL,
-// DL, SGR, the cursor's visibility) and refuses anything else, and anything that
-// would scroll.
+// DL, SGR, the cursor's visibility) and refuses anything else: a control
+// byte, anything that would scroll, bold on a terminal of 16 colours, the
+// bright SGR 90-97 on one of 8. The fuzz target and the writer's tests both
+// hold the writer against it.
 
 #include <array>
 #include <string>
@@ -16,8 +18,9 @@ class VtModel {
 public:
     // Glyphs are UTF-8 characters, or single bytes in a single-byte charset.
     // `erases_in_background`: erasing paints the current background (bce),
-    // else the terminal's default colours.
-    VtModel(bool utf8, bool erases_in_background);
+    // else the terminal's default colours. `colours`: 16, or 8 with bold
+    // for bright.
+    VtModel(bool utf8, bool erases_in_background, int colours);
 
     // Takes in the bytes; false, with the reason, at the first it refuses.
     bool Feed(std::string_view bytes);
@@ -26,7 +29,7 @@ public:
     // Empty when the terminal shows the screen exactly: every cell's glyph
     // bytes and background, the foreground where a glyph shows it, the
     // cursor's place and visibility; else the first difference.
-    std::string Differences(const TextScreen& screen, const GlyphBytes& glyphs, int colours) const;
+    std::string Differences(const TextScreen& screen, const GlyphBytes& glyphs) const;
 
 private:
     static constexpr int kDefault = -1;  // the terminal's own colour
@@ -50,6 +53,7 @@ private:
 
     bool utf8_;
     bool erases_in_background_;
+    int colours_;
     std::array<ModelCell, 80 * 25> cells_{};
     int column_ = 37;
     int row_ = 13;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <functional>
 #include <random>
 #include <string>
@@ -10,244 +9,26 @@
 #include <vector>
 
 #include "console/cp866.h"
+#include "fuzz/vt_model.h"
 #include "support/screen_text.h"
 
 namespace {
 
-constexpr std::array<int, 8> kDosFromAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// A terminal as the writer may assume it: autowrap off, the escape
-// sequences the writer is allowed to send and nothing else. Anything else
-// (a stray control byte, an unknown sequence) fails the test.
-class VtModel {
-public:
-    struct Cell {
-        char32_t glyph = U'?';  // a cell the program never drew
-        int foreground = -1;    // -1: the terminal's default
-        int background = -1;
-    };
-
-    VtModel(int colours, bool erases_in_background)
-        : colours_(colours), erases_in_background_(erases_in_background) {}
-
-    void Feed(std::string_view bytes) {
-        std::size_t pos = 0;
-        while (pos < bytes.size()) {
-            const auto byte = static_cast<unsigned char>(bytes[pos]);
-            if (byte == 0x1B) {
-                pos = Escape(bytes, pos + 1);
-            } else if (byte == '\r') {
-                column_ = 1;
-                ++pos;
-            } else if (byte == '\b') {
-                column_ = std::max(column_ - 1, 1);
-                ++pos;
-            } else if (byte == '\n') {
-                if (row_ == 25) {
-                    ADD_FAILURE() << "a line feed on the last row scrolls the terminal";
-                }
-                row_ = std::min(row_ + 1, 25);
-                ++pos;
-            } else if (byte < 0x20 || byte == 0x7F) {
-                ADD_FAILURE() << "control byte " << int{byte} << " sent";
-                ++pos;
-            } else {
-                Put(cp866::DecodeUtf8(bytes, pos));
-            }
-        }
-    }
-
-    // Every cell, the cursor and its visibility as the screen has them.
-    std::string Differences(const TextScreen& screen) const {
-        std::string differences;
-        for (int row = 1; row <= 25; ++row) {
-            for (int column = 1; column <= 80; ++column) {
-                const ::Cell& want = screen.At(column, row);
-                const Cell& have = cells_[Index(column, row)];
-                const bool blank = cp866::kGlyphs[want.character] == U' ';
-                if (have.glyph != cp866::kGlyphs[want.character] ||
-                    have.background != want.Background() ||
-                    (!blank && have.foreground != want.Foreground())) {
-                    differences +=
-                        "cell " + std::to_string(column) + "," + std::to_string(row) + " ";
-                }
-            }
-        }
-        if (column_ != screen.ScreenColumn() || row_ != screen.ScreenRow()) {
-            differences += "cursor at " + std::to_string(column_) + "," + std::to_string(row_);
-        }
-        if (visible_ != !screen.Shape().hidden) {
-            differences += " cursor visibility";
-        }
-        return differences;
-    }
-
-private:
-    static std::size_t Index(int column, int row) {
-        return static_cast<std::size_t>((row - 1) * 80 + column - 1);
-    }
-
-    void Put(char32_t glyph) {
-        const int foreground = foreground_ < 0 || !bold_ ? foreground_ : foreground_ | 8;
-        cells_[Index(column_, row_)] = Cell{glyph, foreground, background_};
-        column_ = std::min(column_ + 1, 80);
-    }
-
-    std::size_t Escape(std::string_view bytes, std::size_t pos) {
-        if (pos < bytes.size() && bytes[pos] == 'M') {
-            row_ = std::max(row_ - 1, 1);
-            return pos + 1;
-        }
-        if (pos >= bytes.size() || bytes[pos] != '[') {
-            ADD_FAILURE() << "unknown escape";
-            return pos;
-        }
-        std::string parameters;
-        for (++pos; pos < bytes.size() && bytes[pos] >= 0x30 && bytes[pos] <= 0x3F; ++pos) {
-            parameters += bytes[pos];
-        }
-        if (pos == bytes.size()) {
-            ADD_FAILURE() << "unfinished CSI";
-            return pos;
-        }
-        Csi(parameters, bytes[pos]);
-        return pos + 1;
-    }
-
-    static std::vector<int> Numbers(const std::string& parameters) {
-        std::vector<int> numbers{0};
-        for (const char c : parameters) {
-            if (c == ';') {
-                numbers.push_back(0);
-            } else {
-                numbers.back() = numbers.back() * 10 + (c - '0');
-            }
-        }
-        return numbers;
-    }
-
-    void Csi(const std::string& parameters, char final) {
-        if (parameters == "?25" && (final == 'h' || final == 'l')) {
-            visible_ = final == 'h';
-            return;
-        }
-        const std::vector<int> n = Numbers(parameters);
-        const int count = std::max(n[0], 1);
-        switch (final) {
-            case 'A':
-                row_ = std::max(row_ - count, 1);
-                break;
-            case 'B':
-                row_ = std::min(row_ + count, 25);
-                break;
-            case 'C':
-                column_ = std::min(column_ + count, 80);
-                break;
-            case 'D':
-                column_ = std::max(column_ - count, 1);
-                break;
-            case 'G':
-                column_ = count;
-                break;
-            case 'H':
-                row_ = count;
-                column_ = n.size() > 1 ? std::max(n[1], 1) : 1;
-                break;
-            case 'J':
-                EXPECT_EQ(n[0], 2);
-                cells_.fill(Erased());
-                break;
-            case 'K':
-                EXPECT_EQ(n[0], 0) << "only the erase to the row's end";
-                EraseFrom(column_, 80);
-                break;
-            case 'X':
-                EraseFrom(column_, std::min(column_ + count - 1, 80));
-                break;
-            case 'L':
-                ShiftRows(count);
-                break;
-            case 'M':
-                ShiftRows(-count);
-                break;
-            case 'm':
-                for (const int code : n) {
-                    Rendition(code);
-                }
-                break;
-            default:
-                ADD_FAILURE() << "unknown CSI " << parameters << final;
-        }
-    }
-
-    // An erased cell is blank in the background of the moment where the
-    // terminal erases in it, else in the terminal's default.
-    Cell Erased() const {
-        return Cell{U' ', foreground_, erases_in_background_ ? background_ : -1};
-    }
-
-    // An insert (shift above 0) or a delete of lines at the cursor's row:
-    // the rows from there down move, blank ones fill in behind them.
-    void ShiftRows(int shift) {
-        std::array<Cell, 2000> moved = cells_;
-        for (int to = row_; to <= 25; ++to) {
-            const int from = to - shift;
-            for (int column = 1; column <= 80; ++column) {
-                moved[Index(column, to)] =
-                    from >= row_ && from <= 25 ? cells_[Index(column, from)] : Erased();
-            }
-        }
-        cells_ = moved;
-        column_ = 1;
-    }
-
-    void EraseFrom(int first, int last) {
-        for (int column = first; column <= last; ++column) {
-            cells_[Index(column, row_)] = Erased();
-        }
-    }
-
-    void Rendition(int code) {
-        if (code == 0) {
-            foreground_ = background_ = -1;
-            bold_ = false;
-        } else if (code == 1 || code == 22) {
-            EXPECT_LT(colours_, 16) << "bold on a terminal of 16 colours";
-            bold_ = code == 1;
-        } else if (code >= 30 && code <= 37) {
-            foreground_ = kDosFromAnsi[static_cast<std::size_t>(code - 30)];
-        } else if (code >= 90 && code <= 97) {
-            EXPECT_GE(colours_, 16) << "SGR 90-97 on a terminal of 8 colours";
-            foreground_ = kDosFromAnsi[static_cast<std::size_t>(code - 90)] + 8;
-        } else if (code >= 40 && code <= 47) {
-            background_ = kDosFromAnsi[static_cast<std::size_t>(code - 40)];
-        } else {
-            ADD_FAILURE() << "unknown SGR " << code;
-        }
-    }
-
-    int colours_;
-    bool erases_in_background_;
-    std::array<Cell, 2000> cells_{};
-    int column_ = 1, row_ = 1;
-    int foreground_ = -1, background_ = -1;
-    bool bold_ = false;
-    bool visible_ = true;
-};
-
-// A writer and the model of the terminal it writes to.
+// A writer and the model of the terminal it writes to, which refuses every
+// byte such a terminal would not take as the writer means it.
 struct Terminal {
     explicit Terminal(TerminalCapabilities capabilities = {})
-        : writer(Utf8Glyphs(), capabilities),
-          model(capabilities.colours, capabilities.erases_in_background) {}
+        : writer(glyphs, capabilities),
+          model(true, capabilities.erases_in_background, capabilities.colours) {}
 
     std::string Show(const TextScreen& screen) {
         std::string bytes = writer.Render(screen);
-        model.Feed(bytes);
-        EXPECT_EQ(model.Differences(screen), "") << ScreenDump(screen);
+        EXPECT_TRUE(model.Feed(bytes)) << model.Refusal();
+        EXPECT_EQ(model.Differences(screen, glyphs), "") << ScreenDump(screen);
         return bytes;
     }
 
+    GlyphBytes glyphs = Utf8Glyphs();
     ScreenWriter writer;
     VtModel model;
 };
@@ -529,7 +310,7 @@ TEST(ScreenWriter, InvalidateRedrawsEverything) {
     Terminal terminal;
     terminal.Show(screen);
     terminal.writer.Invalidate();
-    terminal.model = VtModel(16, true);  // the terminal lost its content
+    terminal.model = VtModel(true, true, 16);  // the terminal lost its content
     EXPECT_NE(terminal.Show(screen), "");
 }
 
