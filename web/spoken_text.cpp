@@ -34,22 +34,54 @@ char Cyrillic(char latin) {
     return latin;
 }
 
-}  // namespace
+bool IsLetter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return IsLatin(byte) || IsCyrillic(byte);
+}
 
-std::string SpokenText(std::string_view cp866_text) {
-    std::string text(cp866_text);
+bool IsWordCharacter(char c) {
+    return IsLetter(c) || (c >= '0' && c <= '9');
+}
+
+// The letters of a word spaced out one by one ("P u n d a r v e l l", at
+// least three of them) joined, so that the word is read and not spelled.
+std::string Unspaced(std::string_view text) {
+    constexpr std::size_t kLeast = 3;
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t next = at;  // a letter of the spaced-out word, if it goes on
+        std::size_t end = at;   // just past the last letter taken
+        std::string letters;
+        const bool starts_word = at == 0 || !IsWordCharacter(text[at - 1]);
+        while (starts_word && next < text.size() && IsLetter(text[next]) &&
+               (next + 1 == text.size() || !IsWordCharacter(text[next + 1]))) {
+            letters += text[next];
+            end = next + 1;
+            if (end + 1 >= text.size() || text[end] != ' ') {
+                break;
+            }
+            next = end + 1;
+        }
+        if (letters.size() >= kLeast) {
+            out += letters;
+            at = end;
+        } else {
+            out += text[at++];
+        }
+    }
+    return out;
+}
+
+// The Latin look-alikes of a word that holds a Cyrillic letter made Cyrillic.
+void MadeCyrillic(std::string& text) {
     for (std::size_t start = 0; start < text.size();) {
-        const auto letter = [&](std::size_t at) {
-            const auto c = static_cast<unsigned char>(text[at]);
-            return IsLatin(c) || IsCyrillic(c);
-        };
-        if (!letter(start)) {
+        if (!IsLetter(text[start])) {
             ++start;
             continue;
         }
         std::size_t end = start;
         bool russian = false;
-        for (; end < text.size() && letter(end); ++end) {
+        for (; end < text.size() && IsLetter(text[end]); ++end) {
             russian = russian || IsCyrillic(static_cast<unsigned char>(text[end]));
         }
         for (std::size_t at = start; russian && at < end; ++at) {
@@ -57,5 +89,12 @@ std::string SpokenText(std::string_view cp866_text) {
         }
         start = end;
     }
+}
+
+}  // namespace
+
+std::string SpokenText(std::string_view cp866_text) {
+    std::string text = Unspaced(cp866_text);
+    MadeCyrillic(text);
     return cp866::ToUtf8(text);
 }

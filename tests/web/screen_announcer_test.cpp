@@ -258,7 +258,7 @@ TEST(TextAnnouncementTest, ColoursAloneSayNothing) {
     EXPECT_EQ(Announcement(before, after, {}), "");
 }
 
-TEST(SpokenTextTest, LatinLookAlikesInsideRussianWordsOnly) {
+TEST(SpokenTextTest, LookAlikesInsideRussianWordsAndSpacedOutWords) {
     struct Case {
         std::string_view cp866;
         std::string utf8;
@@ -270,7 +270,12 @@ TEST(SpokenTextTest, LatinLookAlikesInsideRussianWordsOnly) {
         {"мaмa, oкнo, cыp, xоp, yм, eль"_cp866, "мама, окно, сыр, хор, ум, ель"},
         {"Pundarvell team, Geek-код, GCS/E/O a30 d+*"_cp866,
          "Pundarvell team, Geek-код, GCS/E/O a30 d+*"},
-        {"2:5020/1818.101 P u n d a r v e l l"_cp866, "2:5020/1818.101 P u n d a r v e l l"},
+        {"2:5020/1818.101 a30 и в"_cp866, "2:5020/1818.101 a30 и в"},
+        // Spaced-out words are joined; two single letters are left as they are.
+        {"P u n d a r v e l l   E n c o d e r"_cp866, "Pundarvell   Encoder"},
+        {" P u n d a r v e l l [encoder] П p и в e т"_cp866, " Pundarvell [encoder] Привет"},
+        {"a b, x y z1"_cp866, "a b, x y z1"},
+        {"x y z wq"_cp866, "xyz wq"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SpokenText(c.cp866), c.utf8) << cp866::ToUtf8(c.cp866);
