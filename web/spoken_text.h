@@ -2,7 +2,8 @@
 // Screen text as a screen reader should hear it: UTF-8, with the Latin
 // letters that stand in for Cyrillic ones of the same look ("Hажмите",
 // "пpофессия") made Cyrillic, so that a word is not read as a mix of two
-// languages. The screen itself keeps the Latin letters.
+// languages, and a word spaced out letter by letter ("P u n d a r v e l l")
+// joined up, so that it is read, not spelled. The screen keeps its text.
 
 #include <string>
 #include <string_view>
