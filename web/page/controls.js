@@ -133,6 +133,7 @@ const PageControls = (() => {
         loadCatalogue(e.dataTransfer.files[0]);
       }
     });
+    $("download").addEventListener("click", () => PageScreen.focus());
     $("copy-code").addEventListener("click", (e) => copy($("code-text"), e.target, $("copy-code-note")));
     $("copy-block").addEventListener("click", (e) => copy($("code-block"), e.target, $("copy-block-note")));
   }
