@@ -29,17 +29,25 @@ function noPageErrors(session) {
 }
 
 // Opens the page as a person does, without waiting for the program.
-async function openRaw(browser, url, prepare, viewport) {
+// With `policy`, index.html comes with that Content-Security-Policy header.
+async function openRaw(browser, url, prepare, policy) {
   const page = await browser.newPage();
-  if (viewport) {
-    await page.setViewport(viewport);
-  }
   if (prepare) {
     await page.evaluateOnNewDocument(prepare);
   }
-  const cdp = await page.createCDPSession();
+  if (policy) {
+    await page.setRequestInterception(true);
+    page.on("request", (request) => {
+      if (!request.url().includes("/index.html")) {
+        request.continue();
+        return;
+      }
+      request.respond({ status: 200, body: fs.readFileSync(path.join(kWebBuild, "index.html")),
+        headers: { "Content-Type": "text/html; charset=utf-8", "Content-Security-Policy": policy } });
+    });
+  }
   await page.goto(url, { waitUntil: "domcontentloaded" });
-  return { page, cdp };
+  return { page };
 }
 
 const pageUrl = (server, args = "") =>
@@ -113,6 +121,8 @@ async function failures(browser, server) {
     { name: "no pundarvell.js", folder: without("pundarvell.js"), says: "Не удалось загрузить pundarvell.js" },
     { name: "no WebAssembly", folder: kWebBuild, prepare: () => { delete window.WebAssembly; },
       says: "не выполняет WebAssembly" },
+    { name: "WebAssembly refused by the page's policy", folder: kWebBuild, policy: "script-src 'self'",
+      says: "Браузер отказался запустить WebAssembly:" },
     { name: "a file: address", file: true, says: "Страница открыта как файл (адрес file:)" },
   ];
   for (const test of cases) {
@@ -124,7 +134,7 @@ async function failures(browser, server) {
       own = await serve(test.folder);
       url = pageUrl(own);
     }
-    const { page } = await openRaw(browser, url, test.prepare);
+    const { page } = await openRaw(browser, url, test.prepare, test.policy);
     try {
       await page.waitForFunction((words) => document.getElementById("status").textContent.includes(words),
         { timeout: kFailureMs }, test.says);
