@@ -24,37 +24,15 @@
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/scripted_device.h"
+#include "support/recording_device.h"
 #include "support/run_until_end.h"
+#include "support/sample_run.h"
 #include "support/temp_dir.h"
-#include "terminal/sample_run.h"
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_charset.h"
 #include "vt/screen_writer.h"
 
 namespace {
-
-// The scripted device, keeping a copy of every screen shown.
-class RecordingDevice final : public Device {
-public:
-    explicit RecordingDevice(KeyScript keys) : device_(std::move(keys)) {}
-
-    void Show(const TextScreen& screen) override {
-        device_.Show(screen);
-        shown_.push_back(screen);
-    }
-    Key ReadKey() override { return device_.ReadKey(); }
-    void WaitMs(unsigned milliseconds) override { device_.WaitMs(milliseconds); }
-    void ToneOn(unsigned hertz) override { device_.ToneOn(hertz); }
-    void ToneOff() override { device_.ToneOff(); }
-    void Bell() override { device_.Bell(); }
-    Date Today() override { return device_.Today(); }
-
-    const std::vector<TextScreen>& Shown() const { return shown_; }
-
-private:
-    ScriptedDevice device_;
-    std::vector<TextScreen> shown_;
-};
 
 std::vector<TextScreen> RecordInterview() {
     KeyScript keys = SampleRunKeys().keys;

@@ -11,7 +11,7 @@
 
 #include "shell_command.h"
 #include "support/temp_dir.h"
-#include "terminal/tmux_session.h"
+#include "support/tmux_session.h"
 
 namespace {
 

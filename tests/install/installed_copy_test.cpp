@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "shell_command.h"
+#include "support/program_in_pane.h"
 #include "support/temp_dir.h"
-#include "terminal/program_in_pane.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "shell_command.h"
-#include "terminal/tmux_session.h"
+#include "support/tmux_session.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "support/temp_dir.h"
-#include "terminal/tmux_session.h"
+#include "support/tmux_session.h"
 
 CommandResult RunShellCommand(const std::string& command) {
     const std::filesystem::path here = std::filesystem::current_path();

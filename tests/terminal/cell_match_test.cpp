@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/cp866.h"
-#include "screen_capture.h"
+#include "support/screen_capture.h"
 
 namespace {
 

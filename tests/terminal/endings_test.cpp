@@ -11,12 +11,12 @@
 #include <tuple>
 
 #include "console/used_cells.h"
-#include "own_run.h"
-#include "paced_keys.h"
 #include "program_builds.h"
-#include "program_in_pane.h"
-#include "sample_run.h"
-#include "screen_capture.h"
+#include "support/own_run.h"
+#include "support/paced_keys.h"
+#include "support/program_in_pane.h"
+#include "support/sample_run.h"
+#include "support/screen_capture.h"
 #include "support/screen_text.h"
 
 namespace {

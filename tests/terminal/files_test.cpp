@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "own_run.h"
-#include "paced_keys.h"
-#include "program_in_pane.h"
-#include "sample_run.h"
-#include "screen_capture.h"
-#include "tmux_keys.h"
+#include "support/own_run.h"
+#include "support/paced_keys.h"
+#include "support/program_in_pane.h"
+#include "support/sample_run.h"
+#include "support/screen_capture.h"
+#include "support/tmux_keys.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <thread>
 
 #include "console/key_buffer.h"
-#include "own_run.h"
-#include "program_in_pane.h"
-#include "sample_run.h"
-#include "screen_capture.h"
-#include "tmux_keys.h"
+#include "support/own_run.h"
+#include "support/program_in_pane.h"
+#include "support/sample_run.h"
+#include "support/screen_capture.h"
+#include "support/tmux_keys.h"
 
 namespace {
 

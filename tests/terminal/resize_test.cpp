@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "console/cp866.h"
-#include "own_run.h"
-#include "program_in_pane.h"
-#include "screen_capture.h"
-#include "tmux_keys.h"
+#include "support/own_run.h"
+#include "support/program_in_pane.h"
+#include "support/screen_capture.h"
+#include "support/tmux_keys.h"
 
 namespace {
 

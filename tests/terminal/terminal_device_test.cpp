@@ -14,7 +14,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 namespace {
 

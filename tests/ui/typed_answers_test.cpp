@@ -7,50 +7,35 @@
 
 #include "console/endings.h"
 #include "console/scripted_device.h"
+#include "support/recording_device.h"
 #include "support/screen_text.h"
 
 namespace {
 
-// The scripted device, keeping every screen shown: a message is cleared
-// again by the pause that follows it, so only the shown screens hold it.
-class RecordingDevice final : public Device {
-public:
-    explicit RecordingDevice(const KeyScript& keys) : inner_(keys) {}
-
-    void Show(const TextScreen& screen) override { shown_.push_back(screen); }
-    Key ReadKey() override { return inner_.ReadKey(); }
-    void WaitMs(unsigned milliseconds) override { inner_.WaitMs(milliseconds); }
-    void ToneOn(unsigned hertz) override { inner_.ToneOn(hertz); }
-    void ToneOff() override { inner_.ToneOff(); }
-    void Bell() override { inner_.Bell(); }
-    Date Today() override { return inner_.Today(); }
-
-    std::size_t KeysLeft() const { return inner_.KeysLeft(); }
-    // Every shown screen whose row starts with the text in the colour.
-    std::vector<const TextScreen*> ShownWith(int row, const std::string& utf8, int colour) const {
-        const std::string expected = cp866::FromUtf8(utf8);
-        std::vector<const TextScreen*> found;
-        for (const TextScreen& screen : shown_) {
-            const bool text = screen.RowText(row).rfind(expected, 0) == 0;
-            if (text && screen.At(1, row).Foreground() == colour) {
-                found.push_back(&screen);
-            }
+// A message is cleared again by the pause that follows it, so only the
+// shown screens hold it: every shown screen whose row starts with the text
+// in the colour.
+std::vector<const TextScreen*> ShownWith(const RecordingDevice& device, int row,
+                                         const std::string& utf8, int colour) {
+    const std::string expected = cp866::FromUtf8(utf8);
+    std::vector<const TextScreen*> found;
+    for (const TextScreen& screen : device.Shown()) {
+        const bool text = screen.RowText(row).rfind(expected, 0) == 0;
+        if (text && screen.At(1, row).Foreground() == colour) {
+            found.push_back(&screen);
         }
-        return found;
     }
-    bool RowEverWritten(int row) const {
-        for (const TextScreen& screen : shown_) {
-            if (!RowUtf8(screen, row).empty()) {
-                return true;
-            }
-        }
-        return false;
-    }
+    return found;
+}
 
-private:
-    ScriptedDevice inner_;
-    std::vector<TextScreen> shown_;
-};
+bool RowEverWritten(const RecordingDevice& device, int row) {
+    for (const TextScreen& screen : device.Shown()) {
+        if (!RowUtf8(screen, row).empty()) {
+            return true;
+        }
+    }
+    return false;
+}
 
 struct Harness {
     explicit Harness(const KeyScript& keys) : device(keys), console(device) {}
@@ -104,9 +89,9 @@ TEST(AskTyped, Answers) {
         EXPECT_EQ(result, c.result) << name << ScreenDump(h.console.Screen());
         EXPECT_EQ(h.device.KeysLeft(), 0u) << name;
         if (c.row3.empty()) {
-            EXPECT_FALSE(h.device.RowEverWritten(3)) << name;
+            EXPECT_FALSE(RowEverWritten(h.device, 3)) << name;
         } else {
-            const auto seen = h.device.ShownWith(3, c.row3, c.row3_colour);
+            const auto seen = ShownWith(h.device, 3, c.row3, c.row3_colour);
             ASSERT_FALSE(seen.empty()) << name << ScreenDump(h.console.Screen());
             EXPECT_EQ(RowUtf8(*seen.back(), 4), kPausePrompt) << name << ScreenDump(*seen.back());
         }

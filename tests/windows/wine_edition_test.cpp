@@ -21,12 +21,12 @@
 #include "console/cp866.h"
 #include "console/size_notice.h"
 #include "console/used_cells.h"
+#include "support/own_run.h"
+#include "support/paced_keys.h"
+#include "support/sample_run.h"
+#include "support/screen_capture.h"
 #include "support/screen_text.h"
-#include "terminal/own_run.h"
-#include "terminal/paced_keys.h"
-#include "terminal/sample_run.h"
-#include "terminal/screen_capture.h"
-#include "terminal/tmux_keys.h"
+#include "support/tmux_keys.h"
 #include "wine_pane.h"
 
 namespace {

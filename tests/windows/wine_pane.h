@@ -11,7 +11,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "terminal/tmux_session.h"
+#include "support/tmux_session.h"
 
 struct WineOptions {
     std::string arguments = "-s -h";  // as the shell reads them

@@ -1,4 +1,4 @@
-#include "sample_run.h"
+#include "support/sample_run.h"
 
 #include <stdexcept>
 

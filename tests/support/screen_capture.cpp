@@ -1,4 +1,4 @@
-#include "screen_capture.h"
+#include "support/screen_capture.h"
 
 #include <sstream>
 #include <thread>

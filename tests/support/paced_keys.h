@@ -11,7 +11,7 @@
 
 #include "console/device.h"
 #include "console/scripted_device.h"
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 // The run the keys are typed into, as RunOwn runs it to know each step's
 // screen, and how the screens are compared.

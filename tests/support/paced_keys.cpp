@@ -1,12 +1,12 @@
-#include "paced_keys.h"
+#include "support/paced_keys.h"
 
 #include <algorithm>
 
 #include "console/key_buffer.h"
-#include "own_run.h"
-#include "sample_run.h"
-#include "screen_capture.h"
-#include "tmux_keys.h"
+#include "support/own_run.h"
+#include "support/sample_run.h"
+#include "support/screen_capture.h"
+#include "support/tmux_keys.h"
 
 std::string SendPaced(const TmuxSession& session, const KeyScript& keys, std::size_t from,
                       std::size_t to, const PacedRun& run) {

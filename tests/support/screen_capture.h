@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "console/text_screen.h"
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 struct ShownCell {
     char32_t glyph = U' ';

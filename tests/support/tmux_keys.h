@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/scripted_device.h"
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 // Sends keys [from, to) of the script, in order.
 void SendScript(const TmuxSession& session, const KeyScript& keys, std::size_t from = 0,

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 struct PaneOptions {
     std::string program = PUNDARVELL_BINARY;

@@ -1,4 +1,4 @@
-#include "program_in_pane.h"
+#include "support/program_in_pane.h"
 
 #include <thread>
 

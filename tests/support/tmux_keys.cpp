@@ -1,4 +1,4 @@
-#include "tmux_keys.h"
+#include "support/tmux_keys.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "own_run.h"
+#include "support/own_run.h"
 
 #include <filesystem>
 #include <fstream>
