@@ -8,6 +8,7 @@ import os
 
 RECORD_SIZE = 609
 FILLED_SLOTS = 71  # every category the interview asks, and the 22 professions 50-71
+PROFESSIONS = 22
 CODES = ["+++", "++", "+", "-", "--", "---", ";"]  # six values; ";" ends the list
 
 

@@ -6,8 +6,9 @@
 // ncursesw peer (peers/ncurses_frames.c) to replay.
 //
 // Usage: interview_frames FRAMES; prints one line of JSON: the number of
-// screens and our writer's bytes (with the switch of autowrap that the first
-// frame carries).
+// screens, our writer's bytes (with the switch of autowrap that the first
+// frame carries) and the run's keys as [code, scan] pairs, for the bench to
+// type them into the real binary.
 //
 // FRAMES holds per screen 2000 cells (row by row: the glyph as 4 bytes of
 // UTF-32, little-endian, then the DOS foreground and background), then the
@@ -34,9 +35,12 @@
 
 namespace {
 
-std::vector<TextScreen> RecordInterview() {
+KeyScript InterviewKeys() {
     KeyScript keys = SampleRunKeys().keys;
-    keys.Enter();  // the pause after the written file
+    return keys.Enter();  // the pause after the written file
+}
+
+std::vector<TextScreen> RecordInterview(const KeyScript& keys) {
     const TempDir folder;
     std::filesystem::copy_file(PUNDARVELL_SAMPLE_DAT, folder.Path() / "geek_in.dat");
     RecordingDevice device(keys);
@@ -78,13 +82,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: interview_frames FRAMES\n");
         return 2;
     }
-    const std::vector<TextScreen> screens = RecordInterview();
+    const KeyScript keys = InterviewKeys();
+    const std::vector<TextScreen> screens = RecordInterview(keys);
     WriteFrames(screens, argv[1]);
     ScreenWriter writer(Utf8Glyphs(), CapabilitiesFromTerminfo(STDOUT_FILENO));
     std::size_t ours = std::string_view("\x1b[?7l").size();
     for (const TextScreen& screen : screens) {
         ours += writer.Render(screen).size();
     }
-    std::printf("{\"screens\": %zu, \"ours_bytes\": %zu}\n", screens.size(), ours);
+    std::printf("{\"screens\": %zu, \"ours_bytes\": %zu, \"keys\": [", screens.size(), ours);
+    for (std::size_t i = 0; i < keys.Keys().size(); ++i) {
+        const Key& key = keys.Keys()[i];
+        std::printf("%s[%d, %d]", i == 0 ? "" : ", ", key.code, key.scan);
+    }
+    std::printf("]}\n");
     return 0;
 }

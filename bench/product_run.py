@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 
 from pty_session import PtySession, split_bursts, terminal_environment
-from catalogue import category_title
+from catalogue import PROFESSIONS, category_title
 from stats import drift_percent, median_and_max, median_and_mean
 import strace_log
 
@@ -96,10 +96,16 @@ def list_figures(session):
     session.send(b"\r")
     session.wait_quiet(0.3, 5)
     figures["professions_bytes"] = len(session.output(mark))
-    down = session.cursor_key(b"B")
+    down, up = session.cursor_key(b"B"), session.cursor_key(b"A")
     answers = [press(session, down) for _ in range(PRESSES)]
-    figures["marker_bytes"] = median_and_mean([size for _, size in answers[:MOVES_COUNTED]])
+    figures["marker_first_bytes"] = answers[0][1]
+    figures["marker_bytes"] = median_and_mean([size for _, size in answers[1:MOVES_COUNTED + 1]])
     figures["arrow_latency"] = median_and_max([latency * 1000 for latency, _ in answers])
+    # Up to the first line, then round the ends of the list both ways.
+    ups = [press(session, up)[1] for _ in range(PRESSES % PROFESSIONS)]
+    figures["marker_up_bytes"] = median_and_mean(ups)
+    figures["marker_wrap_up_bytes"] = press(session, up)[1]
+    figures["marker_wrap_down_bytes"] = press(session, down)[1]
     figures["tick_bytes"] = press(session, b" ")[1]
     session.send(b"\r")
     session.wait_quiet(0.3, 5)
@@ -118,7 +124,7 @@ def list_figures(session):
 def main_run(binary, folder, wrap=None, limit=5.0):
     """The whole scripted session of the real binary (run through wrap)."""
     session = at_name_prompt(binary, folder, ["-h"], limit=limit, wrap=wrap)
-    figures = {"start_bytes": len(session.output())}
+    figures = {"start_bytes": len(session.output()), "first_frame": session.output()}
     before = session.cpu_ticks()
     mark = session.mark()
     session.pump(CPU_WAIT_S)
@@ -149,19 +155,18 @@ def python_clock(argv, folder, runs):
     return times
 
 
-def start_figures(binary, start_clock, folder):
-    """Start to the first frame (-s -h) and /bin/echo's first byte, by the
-    C harness (when built) and by this one, run by run in turn, so that the
-    machine's load of the moment falls on both alike."""
-    program, echo = [binary, "-s", "-h"], ["/bin/echo", "x"]
+def start_figures(programs, start_clock, folder):
+    """Start to the first byte of each program (name -> argv), by the C
+    harness (when built) and by this one, run by run in turn, so that the
+    machine's load of the moment falls on all alike: {harness: {name: [ms]}}."""
     clocks = {"python": lambda argv: python_clock(argv, folder, 1)}
     if start_clock:
         clocks["c"] = lambda argv: [ms for ms, _ in c_clock(start_clock, argv, folder, 1)]
-    figures = {name: ([], []) for name in clocks}
+    figures = {harness: {name: [] for name in programs} for harness in clocks}
     for _ in range(START_RUNS):
-        for name, clock in clocks.items():
-            figures[name][0].extend(clock(program))
-            figures[name][1].extend(clock(echo))
+        for harness, clock in clocks.items():
+            for name, argv in programs.items():
+                figures[harness][name].extend(clock(argv))
     return figures
 
 

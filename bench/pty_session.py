@@ -13,6 +13,8 @@ from dataclasses import dataclass
 
 COLUMNS, ROWS = 80, 25
 READ_SIZE = 1 << 16
+PPOLL = 271  # x86_64's system call number, as /proc/PID/syscall shows it
+KEY_WAIT_POLL_S = 0.002
 
 
 @dataclass
@@ -61,6 +63,7 @@ class PtySession:
         self.ended = False
         self.ended_at = None
         self.status = None
+        self.rusage = None  # the child's resource use, once reaped
 
     # Reading -----------------------------------------------------------
 
@@ -113,6 +116,34 @@ class PtySession:
             self._read_once(wait)
         return True
 
+    def waits_for_key(self):
+        """Whether the program sleeps in a ppoll without a timeout: it has
+        drawn its answer and waits for the next key, not for a delay."""
+        try:
+            with open(f"/proc/{self.pid}/syscall") as call:
+                fields = call.read().split()
+        except OSError:
+            return False
+        return len(fields) > 3 and fields[0] == str(PPOLL) and fields[3] == "0x0"
+
+    def sleeps(self):
+        """How often the program has gone to sleep so far (its voluntary
+        context switches)."""
+        return self.proc_status("voluntary_ctxt_switches") or 0
+
+    def wait_for_key_wait(self, limit, sleeps=-1):
+        """Reads until the program waits for a key, having slept more often
+        than `sleeps` (so a key just sent was taken first), then takes what
+        it wrote before; False when it still does not wait after limit s."""
+        deadline = time.perf_counter() + limit
+        while not self.ended and time.perf_counter() < deadline:
+            if self.waits_for_key() and self.sleeps() > sleeps:
+                while self._read_once(0):
+                    pass
+                return True
+            self._read_once(KEY_WAIT_POLL_S)
+        return self.ended
+
     def wait_for(self, text, limit, since=0):
         """Reads until bytes text appear in the output after chunk `since`."""
         deadline = time.perf_counter() + limit
@@ -150,7 +181,7 @@ class PtySession:
         return (b"\x1bO" if b"\x1b[?1h" in self.output() else b"\x1b[") + final
 
     def proc_status(self, field):
-        """A line of /proc/<pid>/status, e.g. VmHWM, in kB; None if gone."""
+        """A number of /proc/<pid>/status, e.g. VmHWM in kB; None if gone."""
         try:
             with open(f"/proc/{self.pid}/status") as status:
                 for line in status:
@@ -159,6 +190,10 @@ class PtySession:
         except OSError:
             return None
         return None
+
+    def cpu_ms(self):
+        """User and system CPU of the reaped child, in milliseconds."""
+        return (self.rusage.ru_utime + self.rusage.ru_stime) * 1000
 
     def cpu_ticks(self):
         """utime + stime of /proc/<pid>/stat, in clock ticks."""
@@ -186,7 +221,7 @@ class PtySession:
             self._read_once(deadline - time.perf_counter())
         if not self.ended:
             self.terminate(signal.SIGKILL)
-        _, self.status = os.waitpid(self.pid, 0)
+        _, self.status, self.rusage = os.wait4(self.pid, 0)
         os.close(self.fd)
         return os.waitstatus_to_exitcode(self.status)
 

@@ -23,6 +23,7 @@ import tempfile
 from catalogue import write_catalogue
 from report import Row, link_speed, table
 from stats import median, median_and_max
+import interview_cpu
 import interview_run
 import product_run
 import scene_run
@@ -72,6 +73,25 @@ def speed_row(product, scenes):
                target=2400, target_text="≤ 2400", digits=0)
 
 
+# The other marker moves of the professions list, each against its floor
+# counted by hand: up, CR blank ESC M CR > (6); from the last line to the
+# first, CR blank CSI 2 H > (7); the first move after the list's frame,
+# CR CSI 36;40m blank CR LF > (13); from the first to the last line,
+# CR blank CSI 23 H > (8).
+MARKER_FLOORS = [
+    ("up (median / mean)", "marker_up_bytes", 6),
+    ("from the last line to the first", "marker_wrap_down_bytes", 7),
+    ("from the first line to the last", "marker_wrap_up_bytes", 8),
+    ("first after the list's frame (both colours set)", "marker_first_bytes", 13),
+]
+
+
+def marker_rows(product):
+    return [Row(f"Bytes per marker move {what}", product[key], floor=floor, target=floor,
+                target_text=str(floor), digits=0 if "median" not in what else 1)
+            for what, key, floor in MARKER_FLOORS]
+
+
 def mean_and_max(writes):
     """(mean, max) of strace_log.writes_per_show's answer."""
     return writes[:2] if writes else None
@@ -99,38 +119,60 @@ def traced_rows(traced):
     ]
 
 
-def interview_row(interview):
-    """Ours against ncursesw over the same screens; the goal is 0.9 of its bytes."""
-    label = f"Whole interview, bytes ({interview['screens']} screens)"
+def interview_rows(interview, cpu):
+    """Our writer's bytes over the sample interview's screens, counted in
+    the bench's process for the TERM's capabilities, against ncursesw's
+    replay of the same screens counted at the pseudo-terminal; then the real
+    binary typed through the same interview, its CPU against the bare
+    replay of its own writes."""
+    label = (f"Whole interview, bytes ({interview['screens']} screens; ours counted "
+             "in-process, ncursesw's at the pty)")
     ncurses = interview.get("ncurses_bytes")
-    if ncurses is None:
-        return Row(label, interview["ours_bytes"], digits=0)
-    return Row(label, interview["ours_bytes"], peers={"ncurses": ncurses},
-               target=0.9 * ncurses, target_text="≤ 0.9 × ncursesw", digits=0)
+    rows = [Row(label, interview["ours_bytes"], digits=0)]
+    if ncurses is not None:
+        rows = [Row(label, interview["ours_bytes"], peers={"ncurses": ncurses},
+                    target=0.7 * ncurses, target_text="≤ 0.70 × ncursesw", digits=0)]
+    keys = len(interview["keys"])
+    floor = cpu["replay_ms"][0]
+    return rows + [
+        Row(f"Whole interview typed into the binary ({keys} keys, -s -h): CPU (user + system), "
+            f"ms, median / max of {interview_cpu.RUNS}", cpu["cpu_ms"], floor=floor,
+            target=1.3 * floor, target_text=f"≤ 1.3 × {floor:.1f}", digits=1),
+        Row(f"Floor: its {cpu['writes']} writes replayed bare with the same gaps, CPU ms, "
+            "median / max", cpu["replay_ms"], digits=1),
+        Row("Whole interview at the pty, bytes (the program's own, typewriter steps included)",
+            cpu["pty_bytes"], digits=0),
+    ]
 
 
 def start_rows(start):
-    """The start-up time by the harness whose /bin/echo floor is lower, the
-    goal 1.5 times that floor, and the program's own share beyond it."""
-    harness = min(start, key=lambda name: median(start[name][1]))
-    program, echo = start[harness]
-    floor = median(echo)
+    """The start-up time by the harness whose /bin/echo floor is lower,
+    against the least a dynamically linked C program does before the same
+    first frame (open the terminal, raw mode, one write), the goal 1.3 times
+    that; the static one and /bin/echo's first byte beside it."""
+    harness = min(start, key=lambda name: median(start[name]["echo"]))
+    times = start[harness]
+    program, minimal = times["program"], median(times["minimal"])
     name = HARNESSES[harness]
     rows = [
         Row(f"Start to the first frame (-s -h), ms, median / max of {len(program)}, "
-            f"{name} harness", median_and_max(program), floor=floor,
-            target=1.5 * floor, target_text=f"≤ 1.5 × {floor:.2f}", digits=2,
-            reason=f"the program's own {median(program) - floor:.2f} ms (terminfo, the "
-                   "charset's locale, the files, the signals, the pages of its code) against "
-                   "a floor of " f"{floor:.2f} ms"),
+            f"{name} harness", median_and_max(program), floor=minimal,
+            target=1.3 * minimal, target_text=f"≤ 1.3 × {minimal:.2f}", digits=2,
+            reason=f"the program's own {median(program) - minimal:.2f} ms beyond the "
+                   "minimal C program's"),
+        Row("Floor: a minimal C program's start to the same first frame, dynamic, ms",
+            median_and_max(times["minimal"]), digits=2),
+        Row("Floor: the same minimal C program linked statically, ms",
+            median_and_max(times["minimal_static"]), digits=2),
         Row(f"Harness floor: start to /bin/echo's first byte, ms, {name} harness",
-            median_and_max(echo), digits=2),
-        Row("The program's own share of the start: its median less the floor, ms",
-            median(program) - floor, digits=2),
+            median_and_max(times["echo"]), digits=2),
+        Row("The program's start against the minimal dynamic C program's (ratio)",
+            median(program) / minimal, target=1.3, target_text="≤ 1.3", digits=2),
     ]
     for other in (other for other in start if other != harness):
         rows.append(Row(f"Not used, its floor higher: /bin/echo's first byte, ms, "
-                        f"{HARNESSES[other]} harness", median_and_max(start[other][1]), digits=2))
+                        f"{HARNESSES[other]} harness", median_and_max(start[other]["echo"]),
+                        digits=2))
     return rows
 
 
@@ -198,6 +240,7 @@ def web_rows(web):
             f"(mean of {web['announced']['keys']})",
             web["announced"]["characters"] / web["announced"]["keys"], target=120,
             target_text="≤ 120", digits=0),
+        *web_floor_rows(web),
     ]
 
 
@@ -232,10 +275,32 @@ def lighthouse_rows(scores):
     ]
 
 
-def rows(product, start, traced, interview, intro, scenes, results, web):
+def web_floor_rows(web):
+    """The page against pages that do only what it cannot leave out: the
+    canvas alone (drawn once, a key drawing one cell), and the program's
+    wasm fetched and compiled before that drawing."""
+    floors = web["floors"]
+    load, wasm_load = median(web["first_frame_ms"]), median(floors["wasm_frame_ms"])
+    key_floor = floors["canvas_key_work_ms"]
+    return [
+        Row("Web page: main-thread work per Down press in a list, ms", web["key_work_ms"],
+            floor=key_floor, target=2 * key_floor, target_text=f"≤ 2 × {key_floor:.2f}",
+            digits=2),
+        Row("Floor: a page with only the canvas, main-thread work per key drawing a cell, ms",
+            key_floor, digits=2),
+        Row("Floor: a page with only the canvas, load to its drawing, ms (median / max)",
+            median_and_max(floors["canvas_frame_ms"])),
+        Row("Floor: pundarvell.wasm fetched and compiled, then the canvas drawn, ms "
+            "(median / max)", median_and_max(floors["wasm_frame_ms"])),
+        Row("Web page: load to the first frame against the wasm-only load (ratio of medians)",
+            load / wasm_load, target=1.5, target_text="≤ 1.5", digits=2),
+    ]
+
+
+def rows(product, start, traced, interview, cpu, intro, scenes, results, web):
     peers = {name: s.get("scene_start_bytes") for name, s in scenes.items()}
     return [
-        interview_row(interview),
+        *interview_rows(interview, cpu),
         figure_row("Bytes per typewriter character (two steps, one cell)", "typewriter_bytes",
                    product, scenes, target=16, target_text="≤ 16"),
         figure_row("Largest typewriter step, bytes", "typewriter_step_max", product, scenes,
@@ -243,8 +308,9 @@ def rows(product, start, traced, interview, intro, scenes, results, web):
         speed_row(product, scenes),
         writes_row(traced, scenes) if traced else Row("write() calls per show", "strace missing"),
         *(traced_rows(traced) if traced else []),
-        figure_row("Bytes per marker move (median / mean of 20)", "marker_bytes", product,
+        figure_row("Bytes per marker move down (median / mean of 20)", "marker_bytes", product,
                    scenes, floor=5, target=5, target_text="5"),
+        *marker_rows(product),
         Row("Bytes per tick (Space)", product["tick_bytes"], digits=0),
         Row("Bytes for one whole category question", product["question_bytes"], digits=0),
         Row("Bytes for the professions list with the status line",
@@ -293,10 +359,14 @@ def main():
         write_catalogue(folder)
         progress("pundarvell: start, 5 s at the name prompt, greeting, lists")
         product = product_run.main_run(binary, folder)
-        progress("start-up against /bin/echo, by both harnesses")
+        progress("start-up against /bin/echo and the minimal C programs, by both harnesses")
         start_clock = os.path.join(bench_dir, "start_clock")
+        frame = product["first_frame"].decode()
         start = product_run.start_figures(
-            binary, start_clock if os.path.exists(start_clock) else None, folder)
+            {"program": [binary, "-s", "-h"], "echo": ["/bin/echo", "x"],
+             "minimal": [os.path.join(bench_dir, "minimal_start"), frame],
+             "minimal_static": [os.path.join(bench_dir, "minimal_start_static"), frame]},
+            start_clock if os.path.exists(start_clock) else None, folder)
         traced = None
         if strace_log.strace_path():
             progress("pundarvell under strace")
@@ -308,6 +378,10 @@ def main():
         scenes = run_peers(bench_dir, folder)
         progress("the whole interview's screens: our writer and ncursesw")
         interview = interview_run.whole_interview(bench_dir, folder)
+        progress("the whole interview typed into the binary, and its writes replayed bare")
+        cpu = interview_cpu.interview_cpu(binary, bench_dir,
+                                          os.path.abspath(os.path.join(args.build, "geek_in.dat")),
+                                          interview["keys"])
         windows = None
         if args.windows_build:
             progress("pundarvell.exe under wine")
@@ -320,7 +394,7 @@ def main():
     web = web_figures(args.web, args.node_modules)
     print(machine_line())
     print()
-    print(table(rows(product, start, traced, interview, intro, scenes, results, web)))
+    print(table(rows(product, start, traced, interview, cpu, intro, scenes, results, web)))
     if windows:
         print()
         print(windows)

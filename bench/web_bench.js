@@ -24,6 +24,11 @@
 // key_ms           keydown to the canvas's drawing, per Down press in a list
 // announced        characters a screen reader is handed per key in the lists (Up, Down
 //                  and Space over two lists, a refused tick among them), and the keys
+// key_work_ms      main-thread work per Down press in a list
+// floors           the same figures of pages that do only what cannot be left out:
+//                  canvas_frame_ms (a page with only the canvas, drawn once),
+//                  wasm_frame_ms (pundarvell.wasm fetched and compiled, then the
+//                  canvas drawn), canvas_key_work_ms (a key that draws one cell)
 "use strict";
 
 const childProcess = require("child_process");
@@ -44,6 +49,7 @@ const kSlowLoads = 3;
 const kSlowLink = { offline: false, latency: 400, downloadThroughput: 50000, uploadThroughput: 50000 };
 const kIdleMs = 5000;
 const kDownPresses = 20;
+const kKeyGapMs = 50;
 
 // Logs each drawing of the canvas and each key press with the page's clock.
 function recordDrawing() {
@@ -192,6 +198,57 @@ function sizes(files) {
     gzip: sum(bytes.map((b) => zlib.gzipSync(b, { level: 9 }).length)) };
 }
 
+// The floors' pages, put beside the hosted files: the canvas of the page's
+// size drawn once, and on every key one cell of it; the same after the
+// program's wasm is fetched and compiled.
+function floorPage(beforeDrawing) {
+  return `<!doctype html><meta charset="utf-8"><canvas width="720" height="400"></canvas><script>
+const context = document.querySelector("canvas").getContext("2d");
+const cell = context.createImageData(9, 16);
+const draw = () => context.putImageData(cell, 0, 0);
+window.PundarvellPage = { idle: () => window.drawings.length > 0 };
+${beforeDrawing}.then(() => { draw(); addEventListener("keydown", draw); });
+</script>`;
+}
+
+function writeFloorPages(folder) {
+  fs.writeFileSync(path.join(folder, "canvas_only.html"), floorPage("Promise.resolve()"));
+  fs.writeFileSync(path.join(folder, "wasm_only.html"),
+    floorPage('WebAssembly.compileStreaming(fetch("pundarvell.wasm"))'));
+}
+
+// Main-thread work per press of the key, by the browser's own count: the
+// presses a little apart, so each is drawn on its own, and nothing of the
+// bench's evaluated in the page meanwhile.
+async function workPerKey(page, key, presses) {
+  const cdp = await page.createCDPSession();
+  await cdp.send("Performance.enable");
+  const taskMs = async () => (await cdp.send("Performance.getMetrics")).metrics
+    .find((m) => m.name === "TaskDuration").value * 1000;
+  const drawn = await page.evaluate(() => window.drawings.length);
+  const before = await taskMs();
+  for (let i = 0; i < presses; ++i) {
+    await page.keyboard.press(key);
+    await new Promise((resolve) => setTimeout(resolve, kKeyGapMs));
+  }
+  const work = (await taskMs() - before) / presses;
+  await cdp.detach();
+  const draws = await page.evaluate((n) => window.drawings.length - n, drawn);
+  if (draws < presses) {
+    throw new Error(`${presses} presses of ${key} drew ${draws} times`);
+  }
+  return work;
+}
+
+async function floors(browser, origin) {
+  const canvas_frame_ms = await firstFrames(browser, `${origin}/canvas_only.html`);
+  const wasm_frame_ms = await firstFrames(browser, `${origin}/wasm_only.html`);
+  const page = await openPage(browser, `${origin}/canvas_only.html`);
+  const canvas_key_work_ms = await workPerKey(page, "ArrowDown", kDownPresses);
+  await page.close();
+  return { canvas_frame_ms, wasm_frame_ms, canvas_key_work_ms };
+}
+
 // The make web build's one-file page (pundarvell-VERSION.html).
 function oneFilePage(webBuild) {
   const pages = fs.readdirSync(webBuild).filter((name) => /^pundarvell-.+\.html$/.test(name));
@@ -273,9 +330,11 @@ async function main() {
   const sent = {};
   const webBuild = process.argv[2];
   const folder = firstVisitFolder(webBuild);
+  writeFloorPages(folder);
   const server = await serve(folder, sent);
   const single = oneFilePage(webBuild);
-  const url = `http://127.0.0.1:${server.address().port}/index.html?args=-s%20-h`;
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const url = `${origin}/index.html?args=-s%20-h`;
   const browser = await launchChromium();
   try {
     const first_frame_ms = await firstFrames(browser, url);
@@ -286,15 +345,17 @@ async function main() {
     const idle_prompt = await idle(page);
     const key_ms = await keyToDrawing(page);
     const idle_list = await idle(page);
+    const key_work_ms = await workPerKey(page, "ArrowDown", kDownPresses);
     const one_file = { ...sizes([single]),
       first_frame_ms: await firstFrames(browser, pathToFileURL(single).href + "?args=-s%20-h") };
     const hosted_bytes = sizes(kHostedFiles.map((name) => path.join(folder, name)));
     const announced = await announcedPerKey(browser, url);
     const offline_ms = await offlineFrames(browser, webBuild);
     const slow_link = await slowLink(browser, url);
+    const floor_figures = await floors(browser, origin);
     console.log(JSON.stringify({ first_frame_ms, slow_link, lighthouse: await lighthouse(webBuild),
       gzip_bytes: { program, page: page_total }, hosted_bytes, one_file, offline_ms, idle_prompt,
-      idle_list, key_ms, announced }));
+      idle_list, key_ms, announced, key_work_ms, floors: floor_figures }));
   } finally {
     await browser.close();
     server.close();
