@@ -6,7 +6,7 @@
 add_layer(windows console vt windows)
 target_link_libraries(windows PUBLIC vt)
 
-add_executable(pundarvell ${CMAKE_SOURCE_DIR}/main_windows.cpp)
+add_executable(pundarvell ${CMAKE_SOURCE_DIR}/editions/windows_main.cpp)
 target_include_directories(pundarvell PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(pundarvell PRIVATE driver windows)
 

@@ -1,4 +1,4 @@
-// The browser edition's entry points, called by the page (web/page.js): a
+// The browser edition's entry points, called by the page (web/page/): a
 // run of the program on the web device, and the small services around it
 // (the run folder, the options, the key map, the offers after a run).
 // main only sets the scene; each run is started by the page, so that
