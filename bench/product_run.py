@@ -84,6 +84,7 @@ def greeting_figures(bursts):
     return {
         "typewriter_bytes": sum(b.size for b in greeting) / len(GREETING),
         "typewriter_step_max": max(b.size for b in greeting),
+        "typewriter_steps": [(number, b.size) for number, b in zip(numbers, greeting)],
         "greeting_drift": drift_percent(bursts[end].first - bursts[0].first,
                                         numbers[end] * STEP_S),
     }

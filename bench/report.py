@@ -81,7 +81,34 @@ def table(rows):
     return "\n".join(lines)
 
 
-def link_speed(step_bytes):
-    """The slowest line that carries the largest step within its 80 ms, so
-    the next step is not delayed: bytes * 10 bits / 0.08 s."""
-    return None if step_bytes is None else step_bytes * BITS_PER_BYTE / STEP_S
+SWEEP_STEP = 25  # bit/s
+
+
+def line_keeps_rhythm(steps, bits_per_s):
+    """Whether a serial line of this speed keeps the typewriter's rhythm:
+    each step's bytes, queued behind those of the steps before, arrive at
+    most one step (80 ms) later after the step's due time than the first
+    step's did, so the text follows at the same pace a steady delay behind
+    and never falls ever further back. steps: (step number on the grid,
+    bytes) per step sent."""
+    done, first_late = 0.0, None
+    for number, size in steps:
+        done = max(done, number * STEP_S) + size * BITS_PER_BYTE / bits_per_s
+        late = done - number * STEP_S
+        first_late = late if first_late is None else first_late
+        if late > first_late + STEP_S:
+            return False
+    return True
+
+
+def link_speed(steps):
+    """The slowest line that keeps the typewriter's rhythm, found by a sweep
+    down in steps of 25 bit/s from the speed that carries the largest step
+    alone within its 80 ms (which always keeps it). Below it the steps fall
+    further and further behind."""
+    if not steps:
+        return None
+    speed = max(size for _, size in steps) * BITS_PER_BYTE / STEP_S
+    while speed > SWEEP_STEP and line_keeps_rhythm(steps, speed - SWEEP_STEP):
+        speed -= SWEEP_STEP
+    return speed

@@ -67,10 +67,10 @@ def figure_row(label, key, product, scenes, **row):
 
 
 def speed_row(product, scenes):
-    speeds = {name: link_speed(s.get("typewriter_step_max")) for name, s in scenes.items()}
-    return Row("Lowest line speed keeping the typewriter's rhythm, bit/s",
-               link_speed(product.get("typewriter_step_max")), speeds.pop("ours", None), speeds,
-               target=2400, target_text="≤ 2400", digits=0)
+    speeds = {name: link_speed(s.get("typewriter_steps")) for name, s in scenes.items()}
+    return Row("Lowest line speed keeping the typewriter's rhythm (a sweep over the steps "
+               "sent), bit/s", link_speed(product.get("typewriter_steps")),
+               speeds.pop("ours", None), speeds, target=2400, target_text="≤ 2400", digits=0)
 
 
 # The other marker moves of the professions list, each against its floor

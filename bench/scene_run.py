@@ -26,6 +26,10 @@ def typewriter(session):
     figures = {
         "typewriter_bytes": sum(len(data) for _, data in typed) / CHARACTERS,
         "typewriter_step_max": max(b.size for b in bursts),
+        # Each burst on the grid of the scene's steps, scaled to the real
+        # steps' 80 ms: the bytes do not depend on the step time.
+        "typewriter_steps": [(round((b.first - bursts[0].first) * 1000 / STEP_MS), b.size)
+                             for b in bursts],
     }
     return figures, strace_log.perf_to_epoch(start), strace_log.perf_to_epoch(typed[-1][0])
 
