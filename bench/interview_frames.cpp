@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     const KeyScript keys = InterviewKeys();
     const std::vector<TextScreen> screens = RecordInterview(keys);
     WriteFrames(screens, argv[1]);
-    ScreenWriter writer(Utf8Glyphs(), CapabilitiesFromTerminfo(STDOUT_FILENO));
+    ScreenWriter writer(Utf8Glyphs(), TraitsFromTerminfo(STDOUT_FILENO).writer);
     std::size_t ours = std::string_view("\x1b[?7l").size();
     for (const TextScreen& screen : screens) {
         ours += writer.Render(screen).size();

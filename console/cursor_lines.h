@@ -1,7 +1,8 @@
 #pragma once
 // The part of a character cell a DOS cursor shape lights, counted in the
 // eight scan lines of the cell its start and end lines number. Devices that
-// can show a cursor's height take it from here.
+// can show a cursor's height take it from here; those that offer only a few
+// cursor styles take the nearest one.
 
 #include "console/text_screen.h"
 
@@ -18,3 +19,19 @@ constexpr int CursorLitLines(const CursorShape& shape) {
 }
 static_assert(CursorLitLines({6, 7, false}) == 2 && CursorLitLines({16, 14, false}) == 8 &&
               CursorLitLines({0, 20, false}) == 8);
+
+// A shape lighting at most the lower half of the cell is an underline (the
+// BIOS's default of lines 6 and 7), more is a block.
+enum class CursorStyle { kHidden, kUnderline, kBlock };
+
+constexpr CursorStyle CursorStyleOf(const CursorShape& shape) {
+    if (shape.hidden) {
+        return CursorStyle::kHidden;
+    }
+    return CursorLitLines(shape) <= kCursorCellLines / 2 ? CursorStyle::kUnderline
+                                                         : CursorStyle::kBlock;
+}
+static_assert(CursorStyleOf({6, 7, false}) == CursorStyle::kUnderline &&
+              CursorStyleOf({16, 14, false}) == CursorStyle::kBlock &&
+              CursorStyleOf({4, 7, false}) == CursorStyle::kUnderline &&
+              CursorStyleOf({32, 0, true}) == CursorStyle::kHidden);

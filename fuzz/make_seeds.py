@@ -76,6 +76,10 @@ def main() -> None:
         + b"\xff\x01\x01\x09\x00\x14\x18" + write(b"\x01\x02\x7f\xdb\xb0"),
         "nothing_but_cup": b"\xf2\x02\x04\x05" + write(b"a  b" * 5) + b"\xff\x00\x00\x05\x05"
         + write(b"c"),
+        # Charset choice 3: UTF-8 with cursor styles; the cursor hidden, a
+        # block, an underline again after a resize.
+        "cursor_styles": b"\x03" + write(b"abc") + b"\xff\x00\x06\x01\xff\x00\x06\x02\xff\x00"
+        + b"\x06\x00\xff\x01" + write(b"d"),
     }
     # The first byte is the catalogue (0 a short file, 1 none, 2 a folder,
     # 3 a pipe); words follow, 0 between them, 1-13 standing for pieces:

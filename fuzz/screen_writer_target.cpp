@@ -60,8 +60,12 @@ void Change(TextScreen& screen, Bytes& in) {
         case 5:
             screen.ClearWindow();
             break;
-        default:
-            screen.SetCursorShape({6, 7, (in.Next() & 1) != 0});
+        default: {
+            const std::uint8_t shape = in.Next();
+            // The BIOS's underline, or the block RestoreCursor's lines make.
+            screen.SetCursorShape((shape & 2) != 0 ? CursorShape{16, 14, (shape & 1) != 0}
+                                                   : CursorShape{6, 7, (shape & 1) != 0});
+        }
     }
 }
 
@@ -74,6 +78,8 @@ int FuzzScreenWriter(const std::uint8_t* data, std::size_t size) {
     const std::uint8_t options = data[0];
     const int charset = (options & 3) % 3;
     TerminalCapabilities capabilities;
+    // The fourth choice of charset is UTF-8 again, there with cursor styles.
+    capabilities.cursor_styles = (options & 3) == 3;
     capabilities.colours = (options & 4) != 0 ? 8 : 16;
     capabilities.erases_in_background = (options & 8) == 0;
     capabilities.erase_line = (options & 16) == 0;
@@ -82,7 +88,8 @@ int FuzzScreenWriter(const std::uint8_t* data, std::size_t size) {
     capabilities.insert_delete_lines = (options & 128) == 0;
     const GlyphBytes& glyphs = Glyphs(charset);
     ScreenWriter writer(glyphs, capabilities);
-    VtModel terminal(charset == 0, capabilities.erases_in_background, capabilities.colours);
+    VtModel terminal(charset == 0, capabilities.erases_in_background, capabilities.colours,
+                     capabilities.cursor_styles);
     TextScreen screen;
     Bytes in{data + 1, size - 1};
     // Screens follow each other, each rendered against the one before; a

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/cp866.h"
+#include "console/cursor_lines.h"
 
 namespace {
 
@@ -47,8 +48,11 @@ std::size_t Utf8Length(unsigned char lead) {
 
 }  // namespace
 
-VtModel::VtModel(bool utf8, bool erases_in_background, int colours)
-    : utf8_(utf8), erases_in_background_(erases_in_background), colours_(colours) {}
+VtModel::VtModel(bool utf8, bool erases_in_background, int colours, bool cursor_styles)
+    : utf8_(utf8),
+      erases_in_background_(erases_in_background),
+      colours_(colours),
+      cursor_styles_(cursor_styles) {}
 
 bool VtModel::Refuse(std::string reason) {
     refusal_ = std::move(reason);
@@ -85,7 +89,7 @@ bool VtModel::Feed(std::string_view bytes) {
             if (!Sequence(std::string_view(sequence).substr(2, sequence.size() - 3), c)) {
                 return false;
             }
-        } else if (pending_.size() > 2 && (byte < 0x30 || byte > 0x3F)) {
+        } else if (pending_.size() > 2 && (byte < 0x30 || byte > 0x3F) && byte != ' ') {
             return Refuse("a byte inside a CSI that no CSI has");
         }
     }
@@ -115,6 +119,12 @@ bool VtModel::Sequence(std::string_view parameters, char final) {
     if (parameters == "?25" && (final == 'h' || final == 'l')) {
         visible_ = final == 'h';
         return true;
+    }
+    if (final == 'q' && parameters.ends_with(' ')) {
+        return TakeCursorStyle(parameters.substr(0, parameters.size() - 1));
+    }
+    if (parameters.find(' ') != std::string_view::npos) {
+        return Refuse("an intermediate byte in CSI " + std::string(parameters) + final);
     }
     if (!parameters.empty() && parameters.front() == '?') {
         return Refuse("private mode " + std::string(parameters) + final);
@@ -204,6 +214,19 @@ bool VtModel::Rendition(std::string_view parameters) {
     return true;
 }
 
+bool VtModel::TakeCursorStyle(std::string_view parameters) {
+    if (!cursor_styles_) {
+        return Refuse("a cursor style on a terminal without them");
+    }
+    const int style = Numbers(parameters).front();
+    if (style != 1 && style != 3) {
+        return Refuse("cursor style " + std::string(parameters) +
+                      " is no blinking underline or block");
+    }
+    cursor_style_ = style;
+    return true;
+}
+
 // Lines inserted (rows above 0) or deleted at the cursor's row: the rows
 // from there down move, blank rows fill in behind them, and the cursor goes
 // to the row's start.
@@ -269,6 +292,10 @@ std::string VtModel::Differences(const TextScreen& screen, const GlyphBytes& gly
     }
     if (visible_ == screen.Shape().hidden) {
         return "cursor visibility";
+    }
+    const int style = CursorStyleOf(screen.Shape()) == CursorStyle::kBlock ? 1 : 3;
+    if (cursor_styles_ && visible_ && cursor_style_ != style) {
+        return "cursor style";
     }
     return {};
 }

@@ -2,9 +2,10 @@
 // A small VT terminal for checking what the delta writer sends: an 80x25
 // grid with autowrap off that understands exactly the sequences the writer
 // may use (CUP, CHA, the relative moves, RI, CR, LF, BS, EL, ECH, ED 2, IL,
-// DL, SGR, the cursor's visibility) and refuses anything else: a control
-// byte, anything that would scroll, bold on a terminal of 16 colours, the
-// bright SGR 90-97 on one of 8. The fuzz target and the writer's tests both
+// DL, SGR, the cursor's visibility, and its style where the terminal has
+// styles) and refuses anything else: a control byte, anything that would
+// scroll, bold on a terminal of 16 colours, the bright SGR 90-97 on one of
+// 8, a cursor style where the terminal has none. The fuzz target and the writer's tests both
 // hold the writer against it.
 
 #include <array>
@@ -19,8 +20,9 @@ public:
     // Glyphs are UTF-8 characters, or single bytes in a single-byte charset.
     // `erases_in_background`: erasing paints the current background (bce),
     // else the terminal's default colours. `colours`: 16, or 8 with bold
-    // for bright.
-    VtModel(bool utf8, bool erases_in_background, int colours);
+    // for bright. `cursor_styles`: takes DECSCUSR's blinking underline (3)
+    // and block (1).
+    VtModel(bool utf8, bool erases_in_background, int colours, bool cursor_styles = false);
 
     // Takes in the bytes; false, with the reason, at the first it refuses.
     bool Feed(std::string_view bytes);
@@ -28,7 +30,8 @@ public:
 
     // Empty when the terminal shows the screen exactly: every cell's glyph
     // bytes and background, the foreground where a glyph shows it, the
-    // cursor's place and visibility; else the first difference.
+    // cursor's place and visibility, and the style of a shown cursor where
+    // the terminal has styles; else the first difference.
     std::string Differences(const TextScreen& screen, const GlyphBytes& glyphs) const;
 
 private:
@@ -47,6 +50,7 @@ private:
     bool Control(char byte);
     bool Sequence(std::string_view parameters, char final);
     bool Rendition(std::string_view parameters);
+    bool TakeCursorStyle(std::string_view parameters);
     void ShiftRows(int rows);
     void Erase(int column, int row);
     void Put(std::string glyph);
@@ -54,6 +58,8 @@ private:
     bool utf8_;
     bool erases_in_background_;
     int colours_;
+    bool cursor_styles_;
+    int cursor_style_ = 0;  // the terminal's own until a DECSCUSR
     std::array<ModelCell, 80 * 25> cells_{};
     int column_ = 37;
     int row_ = 13;

@@ -8,6 +8,35 @@
 
 namespace {
 
+// The VGA's light grey (colour 7) in X11's notation, which every terminal
+// that takes OSC 12 reads.
+constexpr std::string_view kCursorColour = "\x1b]12;rgb:aa/aa/aa\a";
+constexpr std::string_view kColourReset = "\x1b]112\a";
+constexpr std::string_view kStyleReset = "\x1b[0 q";
+
+// Terminals that take DECSCUSR and OSC 12 and 112 although their terminfo
+// entries, or a missing one, do not say so: xterm and the emulators that
+// name themselves after it (VTE's, kitty, Konsole), rxvt-unicode, st,
+// alacritty, foot, mlterm and tmux. Plain rxvt, screen and the consoles of
+// the systems would show the bytes or worse.
+bool TakesCursorLook(std::string_view term) {
+    const auto starts = [term](std::string_view prefix) { return term.starts_with(prefix); };
+    return starts("xterm") || starts("rxvt-unicode") || term == "st" || starts("st-") ||
+           starts("alacritty") || starts("foot") || starts("mlterm") || starts("tmux");
+}
+
+CursorLook LookFor(bool styles, std::string_view style_reset, bool colour) {
+    CursorLook look;
+    if (styles) {
+        look.reset += style_reset;
+    }
+    if (colour) {
+        look.colour = kCursorColour;
+        look.reset += kColourReset;
+    }
+    return look;
+}
+
 // Whether terminfo gives the capability exactly as the writer sends it: an
 // entry may name another form, which the writer does not speak.
 bool HasString(const char* name, std::string_view ansi) {
@@ -17,15 +46,30 @@ bool HasString(const char* name, std::string_view ansi) {
     return value != nullptr && value != reinterpret_cast<const char*>(-1) && value == ansi;
 }
 
+// The entry's own reset of the cursor's style (xterm's is its steady block),
+// where it is one plain sequence; else the reset to the terminal's default.
+std::string_view StyleReset() {
+    const char* value = tigetstr(const_cast<char*>("Se"));
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
+        return kStyleReset;
+    }
+    const std::string_view reset(value);
+    const bool plain = reset.size() <= 8 && reset.starts_with("\x1b[") &&
+                       reset.find_first_of("%$") == std::string_view::npos;
+    return plain ? reset : kStyleReset;
+}
+
 }  // namespace
 
-TerminalCapabilities CapabilitiesFromTerminfo(int fd) {
+TerminalTraits TraitsFromTerminfo(int fd) {
     const char* term = std::getenv("TERM");
     int error = 0;
     if (term == nullptr || setupterm(term, fd, &error) != OK) {
-        return GuessCapabilities(term == nullptr ? "" : term);
+        return GuessTraits(term == nullptr ? "" : term);
     }
-    TerminalCapabilities capabilities;
+    TerminalTraits traits;
+    TerminalCapabilities& capabilities = traits.writer;
     // An entry without colours (-1) still gets the eight that every
     // terminal of today shows.
     capabilities.colours = std::max(tigetnum(const_cast<char*>("colors")), 8);
@@ -35,17 +79,24 @@ TerminalCapabilities CapabilitiesFromTerminfo(int fd) {
     capabilities.cursor_forward = HasString("cuf", "\x1b[%p1%dC");
     capabilities.insert_delete_lines =
         HasString("il", "\x1b[%p1%dL") && HasString("dl", "\x1b[%p1%dM");
+    const bool known_look = TakesCursorLook(term);
+    capabilities.cursor_styles = known_look || HasString("Ss", "\x1b[%p1%d q");
+    const bool colour =
+        known_look || (HasString("Cs", "\x1b]12;%p1%s\a") && HasString("Cr", kColourReset));
+    // The reset is read before the entry goes: the string is the entry's.
+    traits.cursor = LookFor(capabilities.cursor_styles, StyleReset(), colour);
     del_curterm(cur_term);
-    return capabilities;
+    return traits;
 }
 
 // Terminals that descend from the VT100 without xterm's additions have
 // eight colours; everything xterm-like today has sixteen at least, and the
 // terminals named here erase in the current background and have the
 // erase and line sequences. Every terminal of the VT100's line moves the cursor forward.
-TerminalCapabilities GuessCapabilities(std::string_view term) {
+TerminalTraits GuessTraits(std::string_view term) {
     const auto starts = [term](std::string_view prefix) { return term.starts_with(prefix); };
-    TerminalCapabilities capabilities;
+    TerminalTraits traits;
+    TerminalCapabilities& capabilities = traits.writer;
     const bool plain = term.empty() || starts("dumb") || starts("vt") || starts("ansi") ||
                        starts("linux") || starts("cons");
     capabilities.colours = plain ? 8 : 16;
@@ -55,5 +106,7 @@ TerminalCapabilities GuessCapabilities(std::string_view term) {
     capabilities.erase_characters = modern;
     capabilities.insert_delete_lines = modern;
     capabilities.cursor_forward = !term.empty() && !starts("dumb");
-    return capabilities;
+    capabilities.cursor_styles = TakesCursorLook(term);
+    traits.cursor = LookFor(capabilities.cursor_styles, kStyleReset, capabilities.cursor_styles);
+    return traits;
 }

@@ -14,7 +14,6 @@
 
 #include "console/endings.h"
 #include "terminal/plain_rows.h"
-#include "terminal/terminal_capabilities.h"
 
 namespace {
 
@@ -70,20 +69,17 @@ bool InForeground() {
     return tcgetpgrp(kIn) == getpgrp();
 }
 
-TerminalCapabilities Capabilities() {
-    return CapabilitiesFromTerminfo(kOut);
-}
-
 }  // namespace
 
 TerminalDevice::TerminalDevice()
     : WindowedDevice(kSlack),
       saved_(TerminalSettings()),
       charset_(TerminalCharset::FromLocale()),
-      writer_(charset_.glyphs, Capabilities()),
+      traits_(TraitsFromTerminfo(kOut)),
+      writer_(charset_.glyphs, traits_.writer),
       decoder_(charset_.typed ? &*charset_.typed : nullptr),
       out_(OpenOwnOutput()) {
-    signals_.emplace(kIn, saved_, out_);
+    signals_.emplace(kIn, saved_, out_, traits_.cursor.reset);
     try {
         TakeTerminal();
         CheckSize();
@@ -152,8 +148,9 @@ void TerminalDevice::HandBack() {
     restored_ = true;
     if (!terminal_gone_) {
         std::array<char, 64> sequence;
-        WriteOut(
-            std::string_view(sequence.data(), RestoreSequence(shown_rows_, AtBottom(), sequence)));
+        WriteOut(std::string_view(
+            sequence.data(),
+            RestoreSequence(traits_.cursor.reset, shown_rows_, AtBottom(), sequence)));
     }
     tcsetattr(kIn, TCSANOW, &saved_);
 }
@@ -292,7 +289,8 @@ void TerminalDevice::Draw(const TextScreen& screen) {
 // and as runtime error 101 otherwise; after that nothing more is sent. A
 // write cut short leaves the terminal's content unknown. The first bytes
 // sent after taking the terminal carry the switch of autowrap off (column
-// 80 of row 25 must never scroll), so that the first frame is one write.
+// 80 of row 25 must never scroll) and the cursor's colour, so that the
+// first frame is one write.
 void TerminalDevice::Send(std::string_view bytes) {
     if (terminal_gone_ || bytes.empty()) {
         return;
@@ -300,6 +298,7 @@ void TerminalDevice::Send(std::string_view bytes) {
     if (!autowrap_off_) {
         autowrap_off_ = true;
         std::string first = "\x1b[?7l";
+        first += traits_.cursor.colour;
         first += bytes;
         Send(first);
         return;

@@ -13,6 +13,7 @@
 #include "console/text_screen.h"
 #include "console/windowed_device.h"
 #include "terminal/key_decoder.h"
+#include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_charset.h"
 #include "terminal/terminal_signals.h"
 #include "vt/screen_writer.h"
@@ -26,7 +27,9 @@ struct NotATerminal : std::runtime_error {
 class TerminalDevice final : public WindowedDevice {
 public:
     // Takes the terminal of standard input and output: raw mode, autowrap
-    // off, signals watched. Throws NotATerminal before touching anything.
+    // off, the cursor in the VGA's style and a colour that shows on the
+    // program's screen where the terminal takes them, signals watched. Throws NotATerminal before
+    // touching anything.
     TerminalDevice();
     TerminalDevice(const TerminalDevice&) = delete;
     TerminalDevice& operator=(const TerminalDevice&) = delete;
@@ -37,8 +40,9 @@ public:
     void ToneOff() override {}
     void Bell() override;
 
-    // Hands the terminal back: attributes reset, autowrap on, cursor shown
-    // below what the last screen shows, termios as before. When the run
+    // Hands the terminal back: attributes reset, autowrap on, the cursor in
+    // the terminal's own style and colour, shown below what the last screen
+    // shows, termios as before. When the run
     // ends while the size notice stands, the last screen's rows that show
     // text follow as plain lines, so that its last words can be read.
     // Idempotent; it never waits long on a terminal that stopped reading
@@ -85,6 +89,7 @@ private:
 
     termios saved_{};
     TerminalCharset charset_;
+    TerminalTraits traits_;
     ScreenWriter writer_;
     KeyDecoder decoder_;
     // The terminal opened anew for writing, non-blocking, so that waiting

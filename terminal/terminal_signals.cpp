@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <string_view>
@@ -35,6 +36,8 @@ struct WatchState {
     int tty_in = -1;
     int tty_out = -1;
     termios saved{};
+    std::array<char, 24> look_reset{};
+    std::size_t look_reset_size = 0;
     volatile std::sig_atomic_t ending = 0;
     volatile std::sig_atomic_t resized = 0;
     volatile std::sig_atomic_t stop = 0;
@@ -120,8 +123,10 @@ void Unblock(int signal_number) {
 void DieOf(int signal_number, const siginfo_t* info) {
     const int saved_errno = errno;
     std::array<char, 64> sequence;
-    WriteWithoutWaiting(watch.tty_out, sequence.data(),
-                        RestoreSequence(watch.shown_rows, watch.at_bottom != 0, sequence));
+    WriteWithoutWaiting(
+        watch.tty_out, sequence.data(),
+        RestoreSequence(std::string_view(watch.look_reset.data(), watch.look_reset_size),
+                        watch.shown_rows, watch.at_bottom != 0, sequence));
     tcsetattr(watch.tty_in, TCSANOW, &watch.saved);
     if (const Watched* watched = Find(signal_number)) {
         sigaction(signal_number, &watched->previous, nullptr);
@@ -196,8 +201,11 @@ void Install(int signal_number, void (*handler)(int, siginfo_t*, void*), WhenIgn
 
 }  // namespace
 
-std::size_t RestoreSequence(int shown_rows, bool at_bottom, std::array<char, 64>& out) {
-    std::size_t at = Append(out, 0, "\x1b[0m\x1b[?7h\x1b[?25h");
+std::size_t RestoreSequence(std::string_view look_reset, int shown_rows, bool at_bottom,
+                            std::array<char, 64>& out) {
+    std::size_t at = Append(out, 0, "\x1b[0m\x1b[?7h");
+    at = Append(out, at, look_reset);
+    at = Append(out, at, "\x1b[?25h");
     if (shown_rows < 0) {
         return at;
     }
@@ -212,7 +220,8 @@ std::size_t RestoreSequence(int shown_rows, bool at_bottom, std::array<char, 64>
     return at;
 }
 
-SignalWatch::SignalWatch(int tty_in, const termios& saved, int tty_out) {
+SignalWatch::SignalWatch(int tty_in, const termios& saved, int tty_out,
+                         std::string_view look_reset) {
     int fds[2];
     if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) {
         fds[0] = fds[1] = -1;
@@ -222,6 +231,8 @@ SignalWatch::SignalWatch(int tty_in, const termios& saved, int tty_out) {
     watch.tty_in = tty_in;
     watch.tty_out = tty_out;
     watch.saved = saved;
+    watch.look_reset_size = std::min(look_reset.size(), watch.look_reset.size());
+    std::copy_n(look_reset.begin(), watch.look_reset_size, watch.look_reset.begin());
     watch.ending = 0;
     watch.resized = 0;
     watch.stop = 0;

@@ -14,23 +14,26 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 // The bytes that hand the terminal back: attributes reset, autowrap on,
-// cursor shown and, once the program has drawn, put at the start of the row
+// the cursor's own look (`look_reset`, at most 24 bytes) and the cursor
+// shown and, once the program has drawn, put at the start of the row
 // below the last one in use (shown_rows; -1 when nothing was drawn), so the
 // shell's prompt overwrites nothing. When that last row is the terminal's
 // bottom row (at_bottom), the cursor goes to its start and the row is
 // erased instead: a line feed there would scroll the top row, which holds
 // the banner or the report, out of sight, while the bottom row holds at most
 // the status strip. Async-signal-safe.
-std::size_t RestoreSequence(int shown_rows, bool at_bottom, std::array<char, 64>& out);
+std::size_t RestoreSequence(std::string_view look_reset, int shown_rows, bool at_bottom,
+                            std::array<char, 64>& out);
 
 class SignalWatch {
 public:
     // At most one exists at a time. The handlers restore termios `saved` on
-    // tty_in and write the restore sequence to tty_out, which must be
-    // non-blocking: a handler never waits.
-    SignalWatch(int tty_in, const termios& saved, int tty_out);
+    // tty_in and write the restore sequence, with `look_reset`, to tty_out,
+    // which must be non-blocking: a handler never waits.
+    SignalWatch(int tty_in, const termios& saved, int tty_out, std::string_view look_reset);
     SignalWatch(const SignalWatch&) = delete;
     SignalWatch& operator=(const SignalWatch&) = delete;
     // Puts the earlier handlers back.

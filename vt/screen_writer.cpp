@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/cursor_lines.h"
 #include "console/used_cells.h"
 
 namespace {
@@ -80,6 +81,9 @@ std::string ScreenWriter::Render(const TextScreen& screen) {
     // blank's foreground, the character of a blank) lets the next render
     // tell a row unchanged at a glance.
     std::memcpy(front_.data(), &screen.At(1, 1), sizeof front_);
+    if (visible && capabilities_.cursor_styles) {
+        SendCursorStyle(out, screen.Shape());
+    }
     if (visible && cursor_visible_ != true) {
         out += "\x1b[?25h";
         cursor_visible_ = true;
@@ -104,7 +108,18 @@ void ScreenWriter::ClearTerminal(std::string& out) {
     cursor_column_ = 0;
     cursor_row_ = 0;
     cursor_visible_.reset();
+    cursor_style_ = -1;
     front_known_ = true;
+}
+
+// Blinking as the VGA's cursor blinks: an underline (3) or a block (1). A
+// hidden cursor keeps the style it had; the next shown one asks for its own.
+void ScreenWriter::SendCursorStyle(std::string& out, const CursorShape& shape) {
+    const int style = CursorStyleOf(shape) == CursorStyle::kBlock ? 1 : 3;
+    if (style != cursor_style_) {
+        out += "\x1b[" + std::to_string(style) + " q";
+        cursor_style_ = style;
+    }
 }
 
 // Rows whose content stands a few rows higher or lower than on the terminal

@@ -75,6 +75,7 @@ private:
     static constexpr int kMaxRowMoves = 4;
 
     void ClearTerminal(std::string& out);
+    void SendCursorStyle(std::string& out, const CursorShape& shape);
     void DrawRows(std::string& out, std::span<int> rows, const TextScreen& screen);
     void DrawRowsInOrder(std::string& out, std::span<const int> rows, const TextScreen& screen);
     void Restore(const WriterState& state);
@@ -111,5 +112,6 @@ private:
     int cursor_column_ = 0;  // 0 while unknown
     int cursor_row_ = 0;     // 0 while unknown
     std::optional<bool> cursor_visible_;
+    int cursor_style_ = -1;            // the DECSCUSR style last sent, -1 while unknown
     std::span<const int> rows_after_;  // the rows a drawing still has to draw
 };

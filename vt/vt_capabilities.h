@@ -19,4 +19,9 @@ struct TerminalCapabilities {
     // ESC [ n L and ESC [ n M insert and delete lines ("il", "dl"); the writer
     // moves rows with them only where erasing paints the background.
     bool insert_delete_lines = true;
+    // ESC [ Ps SP q (DECSCUSR, terminfo's "Ss") sets the cursor's style: the
+    // writer asks for the VGA's blinking underline or block. Off where the
+    // terminal may not know it, which would show the bytes or the shape of
+    // its own choosing.
+    bool cursor_styles = false;
 };

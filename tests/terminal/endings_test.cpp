@@ -1,8 +1,8 @@
 // Every way a run of the real binary can end, in a pane of its own: the
 // exit code, the terminal handed back as it was (settings, autowrap, a
-// visible cursor, default colours) and the last screen left readable, with
-// the shell's line below it; for the sanitized test build and the Release
-// build that ships.
+// visible cursor in the terminal's own style and colour, default colours)
+// and the last screen left readable, with the shell's line below it; for
+// the sanitized test build and the Release build that ships.
 
 #include <signal.h>
 
@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "console/used_cells.h"
+#include "cursor_look_bytes.h"
 #include "program_builds.h"
 #include "support/own_run.h"
 #include "support/paced_keys.h"
@@ -96,8 +97,9 @@ TEST_P(RunEnding, HandsTheTerminalBackAndLeavesTheLastScreen) {
     if (catalogue) {
         dir.WriteFile("geek_in.dat", *catalogue);
     }
-    const ProgramInPane pane(
-        dir, PaneOptions{.program = build.program, .arguments = CommandLineOf(words)});
+    const ProgramInPane pane(dir, PaneOptions{.program = build.program,
+                                              .arguments = CommandLineOf(words),
+                                              .record_output = true});
     const TmuxSession& session = pane.Session();
     if (!ending.keys.Keys().empty() || ending.signal_number != 0) {
         ASSERT_TRUE(pane.WaitForNamePrompt()) << session.Capture();
@@ -116,6 +118,16 @@ TEST_P(RunEnding, HandsTheTerminalBackAndLeavesTheLastScreen) {
     EXPECT_FALSE(pane.SettingsBefore().empty());
     EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
     EXPECT_EQ(session.Format("#{cursor_flag} #{wrap_flag}"), "1 1") << "cursor shown, autowrap on";
+    // The cursor's own style and colour come back after the last style the
+    // program asked for.
+    const std::string output = pane.Output();
+    const std::size_t look_reset = output.rfind(kXtermLookReset);
+    ASSERT_NE(look_reset, std::string::npos);
+    EXPECT_NE(output.find(kCursorColour), std::string::npos);
+    for (const std::string_view style : {kUnderlineStyle, kBlockStyle}) {
+        const std::size_t asked = output.rfind(style);
+        EXPECT_TRUE(asked == std::string::npos || asked < look_reset) << style.substr(1);
+    }
 
     // The shell writes on the row below the last screen; when that screen
     // reaches the pane's bottom row, the shell takes that row (the status

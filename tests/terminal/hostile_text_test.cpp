@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cursor_look_bytes.h"
 #include "driver/catalogue.h"
 #include "support/own_run.h"
 #include "support/program_in_pane.h"
@@ -117,7 +118,8 @@ TEST(HostileCatalogue, ShowsGlyphsAndSendsNoForeignSequence) {
 
     SendScript(session, KeyScript().Esc());
     ASSERT_EQ(pane.WaitForExit(), 0) << session.Capture();
-    const std::string output = pane.Output();
+    // The cursor's style and colour are the program's own sequences.
+    const std::string output = WithoutCursorLook(pane.Output());
     ASSERT_FALSE(output.empty());
     EXPECT_EQ(ForeignControl(output), "");
     EXPECT_EQ(Count(output, "\x1b]"), 0u);

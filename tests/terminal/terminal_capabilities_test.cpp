@@ -65,7 +65,7 @@ TEST(TerminalCapabilities, ComeFromTheTerminfoEntry) {
     for (const CapabilityCase& c : cases) {
         SCOPED_TRACE(c.term);
         const TermVariable term(c.term);
-        ExpectCapabilities(CapabilitiesFromTerminfo(STDOUT_FILENO), c);
+        ExpectCapabilities(TraitsFromTerminfo(STDOUT_FILENO).writer, c);
     }
 }
 
@@ -77,16 +77,75 @@ TEST(TerminalCapabilities, AreGuessedFromTheNameWithoutAnEntry) {
     };
     for (const CapabilityCase& c : cases) {
         SCOPED_TRACE(c.term);
-        ExpectCapabilities(GuessCapabilities(c.term), c);
+        ExpectCapabilities(GuessTraits(c.term).writer, c);
     }
     // Without an entry the name decides: an unknown one has sixteen
     // colours but no erases.
     const TermVariable term("no-such-terminal-anywhere");
-    const TerminalCapabilities unknown = CapabilitiesFromTerminfo(STDOUT_FILENO);
+    const TerminalCapabilities unknown = TraitsFromTerminfo(STDOUT_FILENO).writer;
     EXPECT_EQ(unknown.colours, 16);
     EXPECT_FALSE(unknown.erases_in_background);
     EXPECT_FALSE(unknown.erase_line);
     EXPECT_FALSE(unknown.insert_delete_lines);
+}
+
+struct LookCase {
+    const char* term;
+    bool styles;
+    std::string colour;
+    std::string reset;
+};
+
+const std::string kGrey = "\x1b]12;rgb:aa/aa/aa\a";
+const std::string kColourReset = "\x1b]112\a";
+
+void ExpectLook(const TerminalTraits& got, const LookCase& c) {
+    EXPECT_EQ(got.writer.cursor_styles, c.styles);
+    EXPECT_EQ(got.cursor.colour, c.colour);
+    EXPECT_EQ(got.cursor.reset, c.reset);
+    EXPECT_LE(got.cursor.reset.size(), CursorLook::kMaxReset);
+}
+
+// The entry's Ss and Cs say the terminal takes the cursor's style and
+// colour, and its Se how the style goes back; an entry with neither (the
+// console, screen, a dumb terminal) gets none of it.
+TEST(CursorLook, ComesFromTheTerminfoEntry) {
+    const LookCase cases[] = {
+        {"xterm-256color", true, kGrey, "\x1b[2 q" + kColourReset},
+        {"tmux-256color", true, kGrey, "\x1b[2 q" + kColourReset},
+        {"linux", false, "", ""},
+        {"screen", false, "", ""},
+        {"screen-256color", false, "", ""},
+        {"vt100", false, "", ""},
+        {"dumb", false, "", ""},
+    };
+    for (const LookCase& c : cases) {
+        SCOPED_TRACE(c.term);
+        const TermVariable term(c.term);
+        ExpectLook(TraitsFromTerminfo(STDOUT_FILENO), c);
+    }
+}
+
+// The terminals known to take both, whose entries (if any) do not say so,
+// go back to their own default style; a name not among them gets nothing.
+TEST(CursorLook, IsGuessedFromTheName) {
+    const std::string reset = "\x1b[0 q" + kColourReset;
+    const LookCase cases[] = {
+        {"rxvt-unicode-256color", true, kGrey, reset},
+        {"st-256color", true, kGrey, reset},
+        {"st", true, kGrey, reset},
+        {"xterm-kitty", true, kGrey, reset},
+        {"alacritty", true, kGrey, reset},
+        {"rxvt", false, "", ""},
+        {"stterm-is-not-st", false, "", ""},
+        {"screen", false, "", ""},
+        {"linux", false, "", ""},
+        {"", false, "", ""},
+    };
+    for (const LookCase& c : cases) {
+        SCOPED_TRACE(c.term);
+        ExpectLook(GuessTraits(c.term), c);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cursor_look_bytes.h"
 #include "program_in_pty.h"
 
 namespace {
@@ -44,7 +45,8 @@ protected:
 TEST_F(WireBytes, FirstFrameSwitchesAutowrapOffAndClearsOnce) {
     ProgramInPty program(dir_);
     const std::string start = program.ReadUntil(kPromptWord);
-    EXPECT_EQ(start.rfind("\x1b[?7l\x1b[0;37;40m\x1b[2J", 0), 0u) << start;
+    EXPECT_EQ(start.rfind("\x1b[?7l" + std::string(kCursorColour) + "\x1b[0;37;40m\x1b[2J", 0), 0u)
+        << start;
     EXPECT_EQ(start.find("\x1b[H\x1b[2J"), std::string::npos) << "no move before the clear";
 }
 

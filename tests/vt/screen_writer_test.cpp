@@ -19,7 +19,8 @@ namespace {
 struct Terminal {
     explicit Terminal(TerminalCapabilities capabilities = {})
         : writer(glyphs, capabilities),
-          model(true, capabilities.erases_in_background, capabilities.colours) {}
+          model(true, capabilities.erases_in_background, capabilities.colours,
+                capabilities.cursor_styles) {}
 
     std::string Show(const TextScreen& screen) {
         std::string bytes = writer.Render(screen);
@@ -304,6 +305,39 @@ TEST(ScreenWriter, ErasesAndSkipsOnlyWithTheirCapabilities) {
     }
 }
 
+// Where the terminal has cursor styles, a shown cursor is the VGA's
+// blinking underline, or a block for a shape that lights more than half the
+// cell, asked for only when it changes; a hidden one asks for nothing.
+TEST(ScreenWriter, CursorStylesFollowTheShape) {
+    const TerminalCapabilities styles{.cursor_styles = true};
+    const auto shape = [](CursorShape wanted) {
+        return [wanted](TextScreen& screen) { screen.SetCursorShape(wanted); };
+    };
+    const auto nothing = [](TextScreen&) {};
+    const DeltaCase cases[] = {
+        {"underline to block", nothing, shape({16, 14, false}), "\x1b[1 q"},
+        {"block to underline", shape({16, 14, false}), shape({6, 7, false}), "\x1b[3 q"},
+        {"hidden keeps its style", nothing, shape({16, 14, true}), "\x1b[?25l"},
+        {"hidden at first, shown", shape({32, 0, true}), shape({6, 7, false}), "\x1b[3 q\x1b[?25h"},
+        {"another underline", nothing, shape({5, 7, false}), ""},
+    };
+    for (const DeltaCase& c : cases) {
+        ExpectDelta(c.name, styles, c.before, c.change, c.expected);
+    }
+    TextScreen screen;
+    Terminal terminal(styles);
+    EXPECT_EQ(terminal.Show(screen), "\x1b[0;37;40m\x1b[2J\x1b[H\x1b[3 q\x1b[?25h");
+    screen.SetCursorShape({6, 7, true});
+    terminal.Show(screen);
+    screen.SetCursorShape({6, 7, false});
+    EXPECT_EQ(terminal.Show(screen), "\x1b[?25h") << "the style it had";
+    terminal.writer.Invalidate();
+    EXPECT_NE(terminal.Show(screen).find("\x1b[3 q"), std::string::npos)
+        << "a terminal of unknown content is asked again";
+    Terminal without;
+    EXPECT_EQ(without.Show(screen).find(" q"), std::string::npos);
+}
+
 TEST(ScreenWriter, InvalidateRedrawsEverything) {
     TextScreen screen;
     screen.Write("abc");
@@ -347,7 +381,8 @@ TEST(ScreenWriter, AnySequenceOfScreensIsMirrored) {
     for (const TerminalCapabilities capabilities :
          {kEverything, TerminalCapabilities{.colours = 8, .erases_in_background = false},
           kNoEraseSequences, kNoCursorForward,
-          TerminalCapabilities{.colours = 8, .erase_line = false}}) {
+          TerminalCapabilities{.colours = 8, .erase_line = false},
+          TerminalCapabilities{.cursor_styles = true}}) {
         std::mt19937 random(866);
         TextScreen screen;
         Terminal terminal(capabilities);
@@ -379,7 +414,9 @@ TEST(ScreenWriter, AnySequenceOfScreensIsMirrored) {
                 screen.ClearWindow();
                 screen.SetWindow(1, 1, 80, 25);
             }
-            screen.SetCursorShape({6, 7, random() % 4 == 0});
+            const bool hidden = random() % 4 == 0;
+            screen.SetCursorShape(random() % 3 == 0 ? CursorShape{16, 14, hidden}
+                                                    : CursorShape{6, 7, hidden});
             terminal.Show(screen);
             if (::testing::Test::HasFailure()) {
                 return;
