@@ -85,8 +85,10 @@ int main(int argc, char** argv) {
     const KeyScript keys = InterviewKeys();
     const std::vector<TextScreen> screens = RecordInterview(keys);
     WriteFrames(screens, argv[1]);
-    ScreenWriter writer(Utf8Glyphs(), TraitsFromTerminfo(STDOUT_FILENO).writer);
-    std::size_t ours = std::string_view("\x1b[?7l").size();
+    const TerminalTraits traits = TraitsFromTerminfo(STDOUT_FILENO);
+    ScreenWriter writer(Utf8Glyphs(), traits.writer);
+    // The device's own first bytes: autowrap off and the cursor's colour.
+    std::size_t ours = std::string_view("\x1b[?7l").size() + traits.cursor.colour.size();
     for (const TextScreen& screen : screens) {
         ours += writer.Render(screen).size();
     }
