@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "console/cursor_lines.h"
 #include "console/used_cells.h"
@@ -205,23 +207,29 @@ bool ScreenWriter::RowMoveCouldPay(const TextScreen& screen) const {
 // shows exactly as the terminal shows them `shift` rows away.
 std::optional<ScreenWriter::RowMove> ScreenWriter::BestRowMove(const TextScreen& screen) const {
     // Per row: the cost of drawing it over what it shows now, of drawing it
-    // over a blank row, and a key of what the front and the screen show there,
-    // so that most pairs of rows are told apart without a look at their cells.
+    // over a blank row, and the looks of the front and the screen there with
+    // a key of each, so that most pairs of rows are told apart at once.
     std::array<int, kRows + 1> cost{};
     std::array<int, kRows + 1> blank_cost{};
-    std::array<std::uint64_t, kRows + 1> front_key{};
-    std::array<std::uint64_t, kRows + 1> screen_key{};
+    std::array<RowLook, kRows + 1> front_look{};
+    std::array<RowLook, kRows + 1> screen_look{};
+    std::array<std::size_t, kRows + 1> front_key{};
+    std::array<std::size_t, kRows + 1> screen_key{};
     for (int row = 1; row <= kRows; ++row) {
         const auto at = static_cast<std::size_t>(row);
-        cost[at] = DrawCost(row, row, screen);
+        front_look[at] = LookOf(&Front(1, row));
+        screen_look[at] = LookOf(&screen.At(1, row));
+        front_key[at] = LookKey(front_look[at]);
+        screen_key[at] = LookKey(screen_look[at]);
+        cost[at] = front_key[at] == screen_key[at] && front_look[at] == screen_look[at]
+                       ? 0
+                       : DrawCost(row, row, screen);
         blank_cost[at] = BlankDrawCost(row, screen);
-        front_key[at] = RowKey([&](int column) { return Front(column, row); });
-        screen_key[at] = RowKey([&](int column) { return screen.At(column, row); });
     }
     const auto matches = [&](int front_row, int row) {
-        return front_key[static_cast<std::size_t>(front_row)] ==
-                   screen_key[static_cast<std::size_t>(row)] &&
-               RowsMatch(front_row, row, screen);
+        const auto front_at = static_cast<std::size_t>(front_row);
+        const auto at = static_cast<std::size_t>(row);
+        return front_key[front_at] == screen_key[at] && front_look[front_at] == screen_look[at];
     };
     std::optional<RowMove> best;
     int best_saving = kRowMoveCost;
@@ -264,23 +272,23 @@ std::optional<ScreenWriter::RowMove> ScreenWriter::BestRowMove(const TextScreen&
     return best;
 }
 
-// A hash of a row's look: equal for rows that look the same (a blank's
-// foreground does not count), and for a front row with a cell of unknown
-// look a value no screen row has.
-template <typename CellAt>
-std::uint64_t ScreenWriter::RowKey(CellAt cell_at) {
-    std::uint64_t key = 14695981039346656037ULL;  // FNV-1a
-    for (int column = 1; column <= kColumns; ++column) {
-        const Cell cell = cell_at(column);
-        if ((cell.attribute & kUnknownLook) != 0) {
-            return 0;
-        }
-        const unsigned look = !ShowsGlyph(cell)
-                                  ? 0x10000u | cell.Background()
-                                  : static_cast<unsigned>(cell.character << 8 | cell.attribute);
-        key = (key ^ look) * 1099511628211ULL;
+// A blank as a space in its background alone (neither its character nor
+// its foreground shows), any other cell as it is: a cell of unknown look
+// keeps the bit that no screen cell has. Rows look the same exactly when
+// their looks are equal.
+ScreenWriter::RowLook ScreenWriter::LookOf(const Cell* cells) {
+    RowLook look;
+    for (std::size_t column = 0; column < look.size(); ++column) {
+        const Cell& cell = cells[column];
+        const bool blank = (cell.attribute & kUnknownLook) == 0 && !ShowsGlyph(cell);
+        look[column] = blank ? Cell{' ', static_cast<std::uint8_t>(cell.Background() << 4)} : cell;
     }
-    return key | 1;  // never 0
+    return look;
+}
+
+std::size_t ScreenWriter::LookKey(const RowLook& look) {
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(look.data()), sizeof look));
 }
 
 // Up: the rows above the block go with a delete at the block's new top, and

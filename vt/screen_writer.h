@@ -84,8 +84,9 @@ private:
     std::optional<RowMove> BestRowMove(const TextScreen& screen) const;
     void ApplyRowMove(std::string& out, const RowMove& move);
     void ShiftFront(int row, int shift);
-    template <typename CellAt>
-    static std::uint64_t RowKey(CellAt cell_at);
+    using RowLook = std::array<Cell, kColumns>;
+    static RowLook LookOf(const Cell* cells);
+    static std::size_t LookKey(const RowLook& look);
     bool RowsMatch(int front_row, int row, const TextScreen& screen) const;
     int DrawCost(int front_row, int row, const TextScreen& screen) const;
     int BlankDrawCost(int row, const TextScreen& screen) const;
