@@ -19,7 +19,7 @@ out=$(PATH="$bare:$PATH" "$script" --check build run) || status=$?
 [[ $out == "missing: cmake g++ libncurses-dev make zlib1g-dev" ]] || fail "build lists: $out"
 
 out=$(PATH="$bare:$PATH" "$script" --check test) || true
-for package in cmake libgtest-dev tmux console-data groff-base clang clang-tidy lintian; do
+for package in cmake libgtest-dev tmux xterm xvfb x11-apps console-data groff-base clang clang-tidy lintian; do
     [[ " ${out#missing: } " == *" $package "* ]] || fail "test does not list $package: $out"
 done
 
