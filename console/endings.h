@@ -15,6 +15,11 @@ struct RuntimeFault {
     std::string place;
 };
 
+// Memory ran out (std::bad_alloc anywhere in a run) is reported as a
+// runtime fault too: Turbo Pascal's heap overflow, at the heap.
+inline constexpr int kHeapOverflow = 203;
+inline constexpr const char* kHeapPlace = "heap";
+
 // Ctrl-Break at a key read (Ctrl-C at the terminal): "^C" and exit code 255.
 struct BreakRequested {};
 

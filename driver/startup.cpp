@@ -1,6 +1,8 @@
 #include "driver/startup.h"
 
 #include <cstdio>
+#include <memory>
+#include <new>
 
 #include "console/colours.h"
 #include "console/cp866.h"
@@ -63,12 +65,6 @@ void AskName(RunState& state) {
     WaitEnter(console);
 }
 
-std::string RuntimeErrorReport(const RuntimeFault& fault) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%03d", fault.error_number);
-    return "Runtime error " + std::string(number) + " at " + fault.place + ".";
-}
-
 // Called while an ending is being handled: its exit code, after writing on
 // the screen what must survive. Anything that is no ending goes on up.
 int ExitCodeOfEnding(Console& console) {
@@ -79,6 +75,9 @@ int ExitCodeOfEnding(Console& console) {
     } catch (const RuntimeFault& fault) {
         console.WriteLine(RuntimeErrorReport(fault));
         return fault.error_number;
+    } catch (const std::bad_alloc&) {
+        console.WriteLine(RuntimeErrorReport(RuntimeFault{kHeapOverflow, kHeapPlace}));
+        return kHeapOverflow;
     } catch (const BreakRequested&) {
         console.WriteLine("^C");
         return 255;
@@ -163,12 +162,23 @@ void RunProgram(const CommandLine& command_line, RunState& state) {
     FinishRun(state);
 }
 
+std::string RuntimeErrorReport(const RuntimeFault& fault) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", fault.error_number);
+    return "Runtime error " + std::string(number) + " at " + fault.place + ".";
+}
+
 int RunToExitCode(const CommandLine& command_line, Console& console) {
+    // Memory held back for the ending of a run that ran out of it: the
+    // report and the last screen need a little.
+    constexpr std::size_t kEndingReserve = 64 * 1024;
+    std::unique_ptr<char[]> reserve(new (std::nothrow) char[kEndingReserve]);
     int exit_code = 0;
     try {
         RunState state(console);
         RunProgram(command_line, state);
     } catch (...) {
+        reserve.reset();
         exit_code = ExitCodeOfEnding(console);
     }
     // The last screen is shown whatever happens meanwhile. An ending met by

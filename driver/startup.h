@@ -2,7 +2,10 @@
 // The run from its start: options, files, catalogue, title screens, the
 // user's name, and then the interview and its end.
 
+#include <string>
+
 #include "console/command_line.h"
+#include "console/endings.h"
 #include "driver/run_state.h"
 
 // Reads the options into ShowSplash, ShowIntro and ResultName.
@@ -17,6 +20,8 @@ enum class FailKind {
 [[noreturn]] void FailStart(RunState& state, FailKind kind);
 // The whole run; it ends only through one of the endings.
 [[noreturn]] void RunProgram(const CommandLine& command_line, RunState& state);
+// "Runtime error NNN at PLACE.", as the screen shows it at the end.
+std::string RuntimeErrorReport(const RuntimeFault& fault);
 // Runs the program on the console and turns its ending into an exit code,
 // writing what must survive (the runtime error report, "^C") on the screen.
 int RunToExitCode(const CommandLine& command_line, Console& console);

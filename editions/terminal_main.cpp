@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "console/command_line.h"
 #include "console/console.h"
@@ -32,16 +33,22 @@ int Answer(const std::string& cp866_text) {
 // from the environment, and TerminalCharset asks for just that, which spares
 // the start-up the loading of every other locale category.
 int main(int argc, char** argv) {
-    const CommandLine command_line(argc, argv);
-    if (const auto answer = InquiryAnswer(command_line)) {
-        return Answer(*answer);
-    }
     try {
+        const CommandLine command_line(argc, argv);
+        if (const auto answer = InquiryAnswer(command_line)) {
+            return Answer(*answer);
+        }
         TerminalDevice device;
         Console console(device);
         return RunToExitCode(command_line, console);
     } catch (const NotATerminal& refusal) {
         std::fprintf(stderr, "pundarvell: %s\n", refusal.what());
         return 1;
+    } catch (const std::bad_alloc&) {
+        // Before the screen was taken, or while the last one was shown: the
+        // device has handed the terminal back by now.
+        std::fprintf(stderr, "%s\n",
+                     RuntimeErrorReport(RuntimeFault{kHeapOverflow, kHeapPlace}).c_str());
+        return kHeapOverflow;
     }
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,16 +55,22 @@ int Answer(const std::string& cp866_text) {
 }  // namespace
 
 int main() {
-    const CommandLine command_line(CommandTail());
-    if (const auto answer = InquiryAnswer(command_line)) {
-        return Answer(*answer);
-    }
     try {
+        const CommandLine command_line(CommandTail());
+        if (const auto answer = InquiryAnswer(command_line)) {
+            return Answer(*answer);
+        }
         WindowsConsoleDevice device;
         Console console(device);
         return RunToExitCode(command_line, console);
     } catch (const NotAConsole& refusal) {
         std::fprintf(stderr, "pundarvell: %s\n", refusal.what());
         return 1;
+    } catch (const std::bad_alloc&) {
+        // Before the screen was taken, or while the last one was shown: the
+        // device has handed the terminal back by now.
+        std::fprintf(stderr, "%s\n",
+                     RuntimeErrorReport(RuntimeFault{kHeapOverflow, kHeapPlace}).c_str());
+        return kHeapOverflow;
     }
 }
