@@ -16,11 +16,12 @@ constexpr std::array kStopSignals = {SIGTSTP, SIGTTIN, SIGTTOU};
 // Faults raised by the instruction that runs: returning from the handler
 // runs it again, now under the earlier handler.
 constexpr std::array kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-// Every other signal whose default ends the process.
-constexpr std::array kFatalSignals = {SIGABRT, SIGQUIT, SIGPIPE, SIGUSR1,   SIGUSR2, SIGALRM,
-                                      SIGXCPU, SIGSYS,  SIGTRAP, SIGVTALRM, SIGPROF};
-constexpr std::size_t kWatchedCount =
-    kEndingSignals.size() + kStopSignals.size() + kFaultSignals.size() + kFatalSignals.size() + 3;
+// Every other signal whose default ends the process, and the real-time
+// range after it (its bounds are the C library's, known only at run time).
+constexpr std::array kFatalSignals = {
+    SIGABRT, SIGQUIT, SIGPIPE,   SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU,
+    SIGSYS,  SIGTRAP, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT,
+};
 
 struct Watched {
     int signal_number = 0;
@@ -44,7 +45,7 @@ struct WatchState {
     volatile std::sig_atomic_t continued = 0;
     volatile std::sig_atomic_t shown_rows = -1;
     volatile std::sig_atomic_t at_bottom = 0;
-    std::array<Watched, kWatchedCount> watched{};
+    std::array<Watched, NSIG> watched{};  // each signal at most once
     std::size_t watched_count = 0;
 };
 WatchState watch;
@@ -172,13 +173,10 @@ void OnNotice(int signal_number, siginfo_t*, void*) {
 enum class WhenIgnored { kKeep, kWatch };
 enum class Restart { kYes, kNo };
 
+// One call installs the handler and tells the one before; a signal that
+// was ignored (started under nohup or the like) is given back to it.
 void Install(int signal_number, void (*handler)(int, siginfo_t*, void*), WhenIgnored ignored,
              Restart restart = Restart::kYes) {
-    struct sigaction previous {};
-    sigaction(signal_number, nullptr, &previous);
-    if (ignored == WhenIgnored::kKeep && previous.sa_handler == SIG_IGN) {
-        return;  // started under nohup or the like
-    }
     struct sigaction action {};
     if (handler == nullptr) {
         action.sa_handler = SIG_IGN;
@@ -195,8 +193,13 @@ void Install(int signal_number, void (*handler)(int, siginfo_t*, void*), WhenIgn
         sigaddset(&action.sa_mask, other);
     }
     sigaddset(&action.sa_mask, SIGWINCH);
+    struct sigaction previous {};
+    sigaction(signal_number, &action, &previous);
+    if (ignored == WhenIgnored::kKeep && previous.sa_handler == SIG_IGN) {
+        sigaction(signal_number, &previous, nullptr);
+        return;
+    }
     watch.watched[watch.watched_count++] = Watched{signal_number, previous, action};
-    sigaction(signal_number, &action, nullptr);
 }
 
 }  // namespace
@@ -252,6 +255,9 @@ SignalWatch::SignalWatch(int tty_in, const termios& saved, int tty_out,
         Install(signal_number, OnFatal, WhenIgnored::kWatch);
     }
     for (const int signal_number : kFatalSignals) {
+        Install(signal_number, OnFatal, WhenIgnored::kKeep);
+    }
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
         Install(signal_number, OnFatal, WhenIgnored::kKeep);
     }
     Install(SIGXFSZ, nullptr, WhenIgnored::kWatch);

@@ -4,7 +4,8 @@
 // themselves and wake the device's poll through a self-pipe; the device acts
 // on them at its next call, so the run unwinds by exception and restores the
 // terminal on the way, or hands the terminal back before it stops. Every
-// other signal whose default is to end the process, or a second ending
+// other signal whose default is to end the process (the real-time ones
+// included), or a second ending
 // signal while the first is still being handled, restores the terminal from
 // the handler itself, without ever waiting on the terminal, before the
 // process dies of it. SIGXFSZ is ignored, so that a file grown past its

@@ -123,6 +123,10 @@ struct FatalSignal {
     int signal_number;
 };
 
+void PrintTo(const FatalSignal& signal, std::ostream* out) {
+    *out << signal.name << " (" << signal.signal_number << ")";
+}
+
 class FatalSignalEnding : public HostileEnding,
                           public ::testing::WithParamInterface<FatalSignal> {};
 
@@ -142,7 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FatalSignal{"Sigusr2", SIGUSR2}, FatalSignal{"Sigalrm", SIGALRM},
                       FatalSignal{"Sigxcpu", SIGXCPU}, FatalSignal{"Sigvtalrm", SIGVTALRM},
                       FatalSignal{"Sigprof", SIGPROF}, FatalSignal{"Sigsys", SIGSYS},
-                      FatalSignal{"Sigtrap", SIGTRAP}),
+                      FatalSignal{"Sigtrap", SIGTRAP}, FatalSignal{"Sigio", SIGIO},
+                      FatalSignal{"Sigpwr", SIGPWR}, FatalSignal{"Sigstkflt", SIGSTKFLT},
+                      FatalSignal{"Sigrtmin", SIGRTMIN}, FatalSignal{"SigrtminPlus7", SIGRTMIN + 7},
+                      FatalSignal{"Sigrtmax", SIGRTMAX}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file size limit of 0: the header, the first write of the result file,
