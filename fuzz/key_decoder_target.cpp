@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "console/key_codes.h"
 #include "fuzz/fuzz_targets.h"
 #include "terminal/key_decoder.h"
 #include "terminal/terminal_charset.h"
@@ -34,6 +36,25 @@ void Collect(KeyDecoder& decoder, std::vector<Key>& keys) {
     }
 }
 
+std::size_t Occurrences(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Every 0x03 typed is a Ctrl-C key, except the three raw values a mouse
+// report (ESC [ M) may hold.
+bool KeepsEveryCtrlC(std::string_view fed, const std::vector<Key>& keys) {
+    const auto ctrl_c =
+        static_cast<std::size_t>(std::count(keys.begin(), keys.end(), Key{keys::kCtrlBreak, 0}));
+    const std::size_t typed = Occurrences(fed, "\x03");
+    const std::size_t in_mouse_reports = 3 * Occurrences(fed, "\x1b[M");
+    return ctrl_c + in_mouse_reports >= typed;
+}
+
 }  // namespace
 
 int FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
@@ -46,6 +67,7 @@ int FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
     std::vector<Key> from_pieces;
     std::vector<Key> from_whole;
     std::string since_silence;
+    std::string fed;
     for (std::size_t i = 1; i < size;) {
         const std::uint8_t lead = data[i++];
         const std::size_t length = std::min<std::size_t>((lead & 0x0F) + 1, size - i);
@@ -53,6 +75,7 @@ int FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
         i += length;
         pieces.Feed(chunk);
         since_silence += chunk;
+        fed += chunk;
         if ((lead & 0x10) != 0) {
             pieces.Silence();
             whole.Feed(since_silence);
@@ -68,7 +91,8 @@ int FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
     Collect(whole, from_whole);
     // Silence always settles the decoder, and keys depend on the bytes and
     // the silences between them, never on how the bytes were split in reads.
-    if (pieces.Unfinished() || whole.Unfinished() || from_pieces != from_whole) {
+    if (pieces.Unfinished() || whole.Unfinished() || from_pieces != from_whole ||
+        !KeepsEveryCtrlC(fed, from_pieces)) {
         std::abort();
     }
     return 0;

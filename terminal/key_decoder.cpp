@@ -124,7 +124,16 @@ Key KeyDecoder::PopKey() {
     return key;
 }
 
+// Ctrl-C is never part of a sequence: it ends what is unfinished as silence
+// would (a pending ESC is the ESC key first) and is Ctrl-C, so that a
+// break typed over a laggy link is never lost. Only a mouse report's
+// values are raw bytes, any of which may be 3.
 void KeyDecoder::Byte(std::uint8_t byte) {
+    if (byte == keys::kCtrlBreak && state_ != State::kMouse) {
+        Silence();
+        Character(byte);
+        return;
+    }
     switch (state_) {
         case State::kGround:
             Ground(byte);

@@ -3,6 +3,8 @@
 // the CSI, SS3 and Linux-console forms of every key whatever the terminal
 // claims to be, so it needs no terminal database; it knows time only through
 // Silence(), which the device calls when no byte came for kEscapeTimeoutMs.
+// Ctrl-C (3) always comes through as itself, whatever it follows, except as
+// one of a mouse report's raw values.
 
 #include <array>
 #include <cstdint>

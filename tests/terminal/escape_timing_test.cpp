@@ -1,5 +1,7 @@
 // A key sequence whose bytes arrive a few milliseconds apart (a slow or busy
 // link) is still one key: the lone-ESC silence counts from the latest byte.
+// A Ctrl-C that arrives with or right after the start of a sequence still
+// ends the run.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "program_in_pty.h"
 
@@ -34,6 +37,35 @@ TEST(KeyTiming, SequenceSplitByADelayStaysOneKey) {
     program.Signal(SIGTERM);
     const int status = program.Wait();
     EXPECT_TRUE(WIFEXITED(status)) << "ends by itself on SIGTERM, terminal restored";
+}
+
+TEST(KeyTiming, CtrlCAfterAnUnfinishedSequenceEndsTheRun) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> writes;  // 10 ms apart
+    };
+    const Case cases[] = {
+        {"ESC and Ctrl-C in one write", {"\x1b\x03"}}, {"ESC, 10 ms, Ctrl-C", {"\x1b", "\x03"}},
+        {"inside an OSC", {"\x1b]0;x\x03"}},           {"inside a DCS", {"\x1bP\x03"}},
+        {"inside a CSI", {"\x1b[1;", "\x03"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::filesystem::copy_file(PUNDARVELL_SAMPLE_DAT, dir.Path() / "geek_in.dat");
+        ProgramInPty program(dir);
+        ASSERT_NE(program.ReadUntil("\xD1\x82\xD0\xB5").find("\xD1\x82\xD0\xB5"), std::string::npos)
+            << "the name prompt (…те)";
+        for (const std::string& bytes : c.writes) {
+            program.Type(bytes);
+            std::this_thread::sleep_for(10ms);
+        }
+        const std::string end = program.ReadUntil("^C", 2s);
+        ASSERT_NE(end.find("^C"), std::string::npos) << "still running";
+        const int status = program.Wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 255);
+    }
 }
 
 }  // namespace

@@ -125,6 +125,30 @@ TEST(KeyDecoder, EscapeNeedsSilence) {
     EXPECT_TRUE(decoder.Unfinished());
 }
 
+// Ctrl-C typed over a slow link arrives in the same read as the bytes
+// before it: it is Ctrl-C whatever they left unfinished, and a pending ESC
+// is delivered first. Only a mouse report's three raw values may be 3.
+TEST(KeyDecoder, CtrlCIsNeverLost) {
+    const Case cases[] = {
+        {"after ESC in one read", {"\x1b\x03"}, {Ch(27), Ch(3)}},
+        {"after ESC in the next read", {"\x1b", "\x03"}, {Ch(27), Ch(3)}},
+        {"inside a CSI", {"\x1b[1;\x03"}, {Ch(3)}},
+        {"inside the Linux console's F-key", {"\x1b[[\x03"}, {Ch(3)}},
+        {"after ESC O, Alt+O first", {"\x1bO\x03"}, {Ext(24), Ch(3)}},
+        {"inside an SS3 with parameters", {"\x1bO5\x03"}, {Ch(3)}},
+        {"inside an unfinished OSC", {"\x1b]0;title\x03"}, {Ch(3)}},
+        {"after ESC P, Alt+P first", {"\x1bP\x03"}, {Ext(25), Ch(3)}},
+        {"inside a DCS", {"\x1bPq#\x03"}, {Ch(3)}},
+        {"after ESC inside a string", {"\x1b]x\x1b\x03"}, {Ch(3)}},
+        {"inside a UTF-8 character", {"\xd0\x03"}, {Ch(3)}},
+        {"a mouse report's values", {"\x1b[M\x03\x03\x03\x03"}, {Ch(3)}},
+        {"after a mouse report's two-byte value", {"\x1b[M  \xc3\x03"}, {Ch(3)}},
+    };
+    for (const Case& c : cases) {
+        Check(c);
+    }
+}
+
 // ESC and a Latin letter in one burst is Alt with that letter: 0 and the
 // scan code of the letter's key on the PC, whatever its case.
 TEST(KeyDecoder, AltLetters) {
