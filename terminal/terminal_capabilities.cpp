@@ -3,8 +3,13 @@
 #include <curses.h>
 #include <term.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +42,54 @@ CursorLook LookFor(bool styles, std::string_view style_reset, bool colour) {
     return look;
 }
 
+// The folders libtinfo looks in for an entry, in its order: TERMINFO,
+// ~/.terminfo, TERMINFO_DIRS (an empty part is the system's folder) and
+// the folders it was built with.
+std::vector<std::string> TerminfoFolders() {
+    constexpr const char* kSystemFolder = "/usr/share/terminfo";
+    std::vector<std::string> folders;
+    if (const char* folder = std::getenv("TERMINFO")) {
+        folders.emplace_back(folder);
+    }
+    if (const char* home = std::getenv("HOME")) {
+        folders.push_back(std::string(home) + "/.terminfo");
+    }
+    if (const char* list = std::getenv("TERMINFO_DIRS")) {
+        const std::string_view parts(list);
+        for (std::size_t start = 0; start <= parts.size();) {
+            const std::size_t end = std::min(parts.find(':', start), parts.size());
+            const std::string_view part = parts.substr(start, end - start);
+            folders.emplace_back(part.empty() ? std::string_view(kSystemFolder) : part);
+            start = end + 1;
+        }
+    }
+    for (const char* folder : {"/etc/terminfo", "/lib/terminfo", kSystemFolder}) {
+        folders.emplace_back(folder);
+    }
+    return folders;
+}
+
+// Whether some file libtinfo could open for `term` is not a regular file: a
+// FIFO would block its open, a device could hold it reading. Such an entry
+// counts as none.
+bool HasIrregularEntry(std::string_view term) {
+    if (term.empty()) {
+        return false;
+    }
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term.front()));
+    for (const std::string& folder : TerminfoFolders()) {
+        for (const std::string& initial : {std::string(1, term.front()), std::string(hex)}) {
+            const std::string path = folder + "/" + initial + "/" + std::string(term);
+            struct stat info {};
+            if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Whether terminfo gives the capability exactly as the writer sends it: an
 // entry may name another form, which the writer does not speak.
 bool HasString(const char* name, std::string_view ansi) {
@@ -65,7 +118,7 @@ std::string_view StyleReset() {
 TerminalTraits TraitsFromTerminfo(int fd) {
     const char* term = std::getenv("TERM");
     int error = 0;
-    if (term == nullptr || setupterm(term, fd, &error) != OK) {
+    if (term == nullptr || HasIrregularEntry(term) || setupterm(term, fd, &error) != OK) {
         return GuessTraits(term == nullptr ? "" : term);
     }
     TerminalTraits traits;

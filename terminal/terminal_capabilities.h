@@ -28,7 +28,8 @@ struct TerminalTraits {
 
 // Asked of terminfo for the TERM in the environment (libtinfo's setupterm
 // and tigetnum/tigetflag/tigetstr); guessed from TERM's name when terminfo has no
-// entry for it. A terminal whose entry lacks the cursor's style and colour
-// still gets them where its name is one known to take them.
+// entry for it, or when an entry it could read is no regular file (a FIFO
+// would block the start). A terminal whose entry lacks the cursor's style
+// and colour still gets them where its name is one known to take them.
 TerminalTraits TraitsFromTerminfo(int fd);
 TerminalTraits GuessTraits(std::string_view term);

@@ -4,11 +4,17 @@
 #include "terminal/terminal_capabilities.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+
+#include "own_run.h"
+#include "program_in_pane.h"
+#include "tmux_keys.h"
 
 namespace {
 
@@ -146,6 +152,32 @@ TEST(CursorLook, IsGuessedFromTheName) {
         SCOPED_TRACE(c.term);
         ExpectLook(GuessTraits(c.term), c);
     }
+}
+
+// A terminfo entry that is a FIFO would block the start in its open, before
+// anything is drawn: it counts as no entry, and the name is guessed from.
+TEST(TerminalCapabilities, AFifoAsTheEntryIsNoEntry) {
+    if (!TmuxSession::Available()) {
+        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
+    }
+    TempDir dir;
+    dir.WriteFile("geek_in.dat", SampleCatalogue());
+    std::filesystem::create_directories(dir.Path() / "terminfo" / "x");
+    ASSERT_EQ(::mkfifo((dir.Path() / "terminfo" / "x" / "xterm-fifo").c_str(), 0600), 0);
+    const std::string command = "TERMINFO=" + ShellQuoted((dir.Path() / "terminfo").string()) +
+                                " TERM=xterm-fifo exec " + ShellQuoted(PUNDARVELL_BINARY) +
+                                " -s -h";
+    const ProgramInPane pane(
+        dir, PaneOptions{.program = "sh", .arguments = "-c " + ShellQuoted(command)});
+    ASSERT_TRUE(pane.WaitForNamePrompt()) << "blocked before the first frame\n"
+                                          << pane.Session().Capture();
+    SendScript(pane.Session(), KeyScript().Enter());
+    ASSERT_TRUE(pane.Session().WaitFor("для выхода...")) << pane.Session().Capture();
+    SendScript(pane.Session(), KeyScript().Esc());
+    const std::optional<int> exit_code = pane.WaitForExit();
+    ASSERT_TRUE(exit_code.has_value()) << pane.Session().Capture();
+    EXPECT_EQ(*exit_code, 0);
+    EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
 }
 
 }  // namespace
