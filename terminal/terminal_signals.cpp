@@ -141,7 +141,13 @@ void DieOf(int signal_number, const siginfo_t* info) {
     }
 }
 
+// A terminal that closes sends its hangup twice (once as it goes, once as
+// its session's leader dies of it): a second hangup is the same ending, and
+// only a signal that asks again in its own right ends the process at once.
 void OnEnding(int signal_number, siginfo_t* info, void*) {
+    if (watch.ending == SIGHUP && signal_number == SIGHUP) {
+        return;
+    }
     if (watch.ending != 0) {
         DieOf(signal_number, info);
         return;

@@ -5,10 +5,10 @@
 // on them at its next call, so the run unwinds by exception and restores the
 // terminal on the way, or hands the terminal back before it stops. Every
 // other signal whose default is to end the process (the real-time ones
-// included), or a second ending
-// signal while the first is still being handled, restores the terminal from
-// the handler itself, without ever waiting on the terminal, before the
-// process dies of it. SIGXFSZ is ignored, so that a file grown past its
+// included), or a second ending signal while the first is still being
+// handled (a hangup's repeat excepted), restores the terminal from the
+// handler itself, without ever waiting on the terminal, before the process
+// dies of it. SIGXFSZ is ignored, so that a file grown past its
 // limit fails its write (runtime error 101) instead of killing the run.
 
 #include <termios.h>
