@@ -10,18 +10,23 @@
 
 namespace {
 
-// The charsets the terminal device reads typed bytes in: UTF-8 needs no
-// table, the single-byte ones take theirs from iconv.
-const HighByteTable* Table(std::uint8_t choice) {
+// The charsets the terminal device reads typed bytes in: UTF-8 needs
+// nothing, the single-byte ones take their table from iconv, and a
+// multi-byte one reads through a stream of its own for each decoder.
+KeyDecoder DecoderFor(std::uint8_t choice, int which) {
     static const TerminalCharset koi8r = TerminalCharset::Named("KOI8-R");
     static const TerminalCharset cp866 = TerminalCharset::Named("CP866");
-    switch (choice % 3) {
+    static const TerminalCharset shift_jis[2] = {TerminalCharset::Named("SHIFT_JIS"),
+                                                 TerminalCharset::Named("SHIFT_JIS")};
+    switch (choice % 4) {
         case 1:
-            return koi8r.typed ? &*koi8r.typed : nullptr;
+            return KeyDecoder(koi8r.typed ? &*koi8r.typed : nullptr);
         case 2:
-            return cp866.typed ? &*cp866.typed : nullptr;
+            return KeyDecoder(cp866.typed ? &*cp866.typed : nullptr);
+        case 3:
+            return KeyDecoder(nullptr, shift_jis[which].multibyte.get());
         default:
-            return nullptr;
+            return KeyDecoder();
     }
 }
 
@@ -61,9 +66,8 @@ int FuzzKeyDecoder(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
         return 0;
     }
-    const HighByteTable* table = Table(data[0]);
-    KeyDecoder pieces(table);
-    KeyDecoder whole(table);
+    KeyDecoder pieces = DecoderFor(data[0], 0);
+    KeyDecoder whole = DecoderFor(data[0], 1);
     std::vector<Key> from_pieces;
     std::vector<Key> from_whole;
     std::string since_silence;

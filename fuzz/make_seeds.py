@@ -61,6 +61,7 @@ def main() -> None:
         "alt_letters": b"\x00\x13\x1bx\x1bd\x1bO\x1bP",
         "cyrillic_koi8r": b"\x01\x07" + "Вася Ёё".encode("koi8-r") + b"\x1b[B",
         "cyrillic_cp866": b"\x02\x07" + "Вася Ёё".encode("cp866") + b"\x1bOA",
+        "cyrillic_shift_jis": b"\x03\x0b" + "Иван Ii".encode("shift_jis") + b"\x84\x03",
         "ctrl_c_after_sequences": b"\x00\x0f\x1b\x03\x1b]0;x\x03\x1bP\x03\x1b[1\x03\x1b[M\x03",
     }
     # Screen changes: 0 move, 1 foreground, 2 background, 3 write, 4 window,

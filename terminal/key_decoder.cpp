@@ -173,6 +173,9 @@ void KeyDecoder::Byte(std::uint8_t byte) {
         case State::kUtf8:
             Utf8(byte);
             break;
+        case State::kMultibyte:
+            Multibyte(byte);
+            break;
         case State::kMouse:
             Mouse(byte);
             break;
@@ -187,6 +190,9 @@ void KeyDecoder::Ground(std::uint8_t byte) {
         Character(key ? key->code : -1);
     } else if (high_bytes_ != nullptr) {
         Character((*high_bytes_)[byte - 0x80]);
+    } else if (multibyte_ != nullptr) {
+        state_ = State::kMultibyte;
+        Multibyte(byte);
     } else {
         StartUtf8(byte);
     }
@@ -314,6 +320,19 @@ void KeyDecoder::Utf8(std::uint8_t byte) {
     Character(valid ? cp866::FromCodePoint(code_point_) : -1);
 }
 
+void KeyDecoder::Multibyte(std::uint8_t byte) {
+    bool again = false;
+    const int character = multibyte_->Take(byte, again);
+    if (character == TypedCharacters::kMore) {
+        return;
+    }
+    state_ = State::kGround;
+    Character(character);
+    if (again) {
+        Ground(byte);
+    }
+}
+
 // Each value is one raw byte, or in a UTF-8 terminal's extended mode
 // (1005) a value past 95 comes as two: a lead byte and its continuation.
 void KeyDecoder::Mouse(std::uint8_t byte) {
@@ -331,7 +350,7 @@ void KeyDecoder::Mouse(std::uint8_t byte) {
         }
     }
     --mouse_left_;
-    mouse_lead_ = high_bytes_ == nullptr && byte >= 0xC2 && byte <= 0xDF;
+    mouse_lead_ = high_bytes_ == nullptr && multibyte_ == nullptr && byte >= 0xC2 && byte <= 0xDF;
     if (mouse_left_ == 0 && !mouse_lead_) {
         state_ = State::kGround;
     }

@@ -18,14 +18,33 @@
 // 0x80-0xFF stands for, or -1 where CP866 has no such character.
 using HighByteTable = std::array<std::int16_t, 128>;
 
+// For a terminal in a multi-byte charset other than UTF-8 (Shift JIS, Big5,
+// EUC, GB18030): the character that the bytes typed from one of 0x80 or
+// above on make, whose later bytes may be ASCII ones.
+class TypedCharacters {
+public:
+    static constexpr int kMore = -2;
+
+    virtual ~TypedCharacters() = default;
+    // Takes the next byte of a character: kMore while the character is
+    // unfinished, else the CP866 byte it makes ('?' where CP866 lacks it or
+    // the bytes make no character). `again` is set when this byte could not
+    // continue the character and is to be read afresh.
+    virtual int Take(std::uint8_t byte, bool& again) = 0;
+    // Forgets an unfinished character.
+    virtual void Drop() = 0;
+};
+
 class KeyDecoder {
 public:
     // A lone ESC followed by this much silence is the ESC key.
     static constexpr int kEscapeTimeoutMs = 25;
 
-    // Without a table, bytes from 0x80 up are UTF-8. The table, if given,
-    // must outlive the decoder.
-    explicit KeyDecoder(const HighByteTable* high_bytes = nullptr) : high_bytes_(high_bytes) {}
+    // Without a table or a multi-byte charset, bytes from 0x80 up are
+    // UTF-8. What is given must outlive the decoder.
+    explicit KeyDecoder(const HighByteTable* high_bytes = nullptr,
+                        TypedCharacters* multibyte = nullptr)
+        : high_bytes_(high_bytes), multibyte_(multibyte) {}
 
     void Feed(std::string_view bytes);
     // No byte came for kEscapeTimeoutMs: a lone ESC becomes the ESC key and
@@ -47,6 +66,7 @@ private:
         kString,         // ESC ] (OSC), ESC P (DCS) and the like, up to BEL or ST
         kStringEscape,   // ESC inside such a string
         kUtf8,           // inside a multi-byte character
+        kMultibyte,      // inside a character of the multi-byte charset
         kMouse,          // the three values of an X10 mouse report, ESC [ M
     };
 
@@ -56,6 +76,7 @@ private:
     void Csi(std::uint8_t byte);
     void Ss3(std::uint8_t byte);
     void Utf8(std::uint8_t byte);
+    void Multibyte(std::uint8_t byte);
     void Mouse(std::uint8_t byte);
     void StartUtf8(std::uint8_t lead);
     void Character(int cp866_byte);
@@ -64,6 +85,7 @@ private:
     void Abandon(std::uint8_t byte);
 
     const HighByteTable* high_bytes_;
+    TypedCharacters* multibyte_;
     State state_ = State::kGround;
     // An ESC directly before a character is an Alt combination: with a
     // Latin letter or a key of the digit row the PC's Alt key; any other

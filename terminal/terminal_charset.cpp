@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <clocale>
 #include <initializer_list>
 
@@ -51,8 +52,9 @@ public:
     // NOLINTNEXTLINE(performance-no-int-to-ptr)
     bool Works() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
 
-    // The whole text converted, or nothing when any part of it fails.
-    std::optional<std::string> Convert(std::string_view text) {
+    // The whole text converted, or nothing when any part of it fails;
+    // `incomplete` then tells whether the text only ended too soon.
+    std::optional<std::string> Convert(std::string_view text, bool* incomplete = nullptr) {
         std::string in(text);
         char buffer[16];
         char* in_pos = in.data();
@@ -63,6 +65,9 @@ public:
         if (iconv(handle_, &in_pos, &in_left, &out_pos, &out_left) ==
                 static_cast<std::size_t>(-1) ||
             iconv(handle_, nullptr, nullptr, &out_pos, &out_left) == static_cast<std::size_t>(-1)) {
+            if (incomplete != nullptr) {
+                *incomplete = errno == EINVAL;
+            }
             return std::nullopt;
         }
         return std::string(buffer, static_cast<std::size_t>(out_pos - buffer));
@@ -72,20 +77,63 @@ private:
     iconv_t handle_;
 };
 
-int TypedByte(Converter& to_utf8, unsigned char byte) {
-    const auto utf8 = to_utf8.Convert(std::string(1, static_cast<char>(byte)));
-    if (!utf8 || utf8->empty()) {
+// The CP866 byte of one character in UTF-8, or -1.
+int Cp866Of(const std::string& utf8) {
+    if (utf8.empty()) {
         return -1;
     }
     std::size_t pos = 0;
-    const char32_t cp = cp866::DecodeUtf8(*utf8, pos);
-    return pos == utf8->size() ? cp866::FromCodePoint(cp) : -1;
+    const char32_t cp = cp866::DecodeUtf8(utf8, pos);
+    return pos == utf8.size() ? cp866::FromCodePoint(cp) : -1;
 }
+
+int TypedByte(Converter& to_utf8, unsigned char byte) {
+    const auto utf8 = to_utf8.Convert(std::string(1, static_cast<char>(byte)));
+    return utf8 ? Cp866Of(*utf8) : -1;
+}
+
+// A charset in which some byte from 0x80 up only begins a character.
+bool IsMultibyte(Converter& to_utf8) {
+    for (int byte = 0x80; byte < 0x100; ++byte) {
+        bool incomplete = false;
+        if (!to_utf8.Convert(std::string(1, static_cast<char>(byte)), &incomplete) && incomplete) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Bytes gathered until iconv makes a character of them.
+class IconvCharacters final : public TypedCharacters {
+public:
+    explicit IconvCharacters(const std::string& charset) : to_utf8_("UTF-8", charset) {}
+
+    int Take(std::uint8_t byte, bool& again) override {
+        // No charset iconv knows takes more bytes for one character.
+        constexpr std::size_t kLongest = 4;
+        pending_ += static_cast<char>(byte);
+        bool incomplete = false;
+        const auto utf8 = to_utf8_.Convert(pending_, &incomplete);
+        if (!utf8 && incomplete && pending_.size() < kLongest) {
+            return kMore;
+        }
+        again = !utf8 && pending_.size() > 1;
+        pending_.clear();
+        const int character = utf8 ? Cp866Of(*utf8) : -1;
+        return character >= 0 ? character : '?';
+    }
+
+    void Drop() override { pending_.clear(); }
+
+private:
+    Converter to_utf8_;
+    std::string pending_;
+};
 
 }  // namespace
 
 TerminalCharset TerminalCharset::Utf8() {
-    return TerminalCharset{Utf8Glyphs(), std::nullopt};
+    return TerminalCharset{Utf8Glyphs(), std::nullopt, nullptr};
 }
 
 TerminalCharset TerminalCharset::Named(std::string_view name) {
@@ -103,6 +151,10 @@ TerminalCharset TerminalCharset::Named(std::string_view name) {
         cp866::AppendUtf8(utf8, cp866::kGlyphs[byte]);
         const auto converted = from_utf8.Convert(utf8);
         charset.glyphs[byte] = converted && !HoldsControl(*converted) ? *converted : "?";
+    }
+    if (IsMultibyte(to_utf8)) {
+        charset.multibyte = std::make_unique<IconvCharacters>(std::string(name));
+        return charset;
     }
     HighByteTable typed{};
     for (std::size_t byte = 0x80; byte < 0x100; ++byte) {

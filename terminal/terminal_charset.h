@@ -1,8 +1,10 @@
 #pragma once
-// The character set the terminal speaks: UTF-8, or the single-byte charset
-// the locale names when iconv knows it (KOI8-R, or CP866 on a Linux console).
+// The character set the terminal speaks: UTF-8, or the charset the locale
+// names when iconv knows it: a single-byte one (KOI8-R, or CP866 on a Linux
+// console) or a multi-byte one (Shift JIS, Big5, EUC-JP, GB18030).
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,9 @@ struct TerminalCharset {
     // For a single-byte charset, what its typed bytes 0x80-0xFF stand for;
     // empty for UTF-8.
     std::optional<HighByteTable> typed;
+    // For a multi-byte charset other than UTF-8, the typed characters read
+    // as a stream; empty otherwise.
+    std::unique_ptr<TypedCharacters> multibyte;
 
     static TerminalCharset Utf8();
     // The named charset through iconv; UTF-8 when iconv does not know it.

@@ -77,7 +77,7 @@ TerminalDevice::TerminalDevice()
       charset_(TerminalCharset::FromLocale()),
       traits_(TraitsFromTerminfo(kOut)),
       writer_(charset_.glyphs, traits_.writer),
-      decoder_(charset_.typed ? &*charset_.typed : nullptr),
+      decoder_(charset_.typed ? &*charset_.typed : nullptr, charset_.multibyte.get()),
       out_(OpenOwnOutput()) {
     signals_.emplace(kIn, saved_, out_, traits_.cursor.reset);
     try {

@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
-ProgramInPty::ProgramInPty(const TempDir& dir, const std::string& term) {
+ProgramInPty::ProgramInPty(const TempDir& dir, const std::string& term,
+                           const std::vector<std::pair<std::string, std::string>>& environment) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -20,6 +21,9 @@ ProgramInPty::ProgramInPty(const TempDir& dir, const std::string& term) {
     }
     if (child_ == 0) {
         setenv("TERM", term.c_str(), 1);
+        for (const auto& [name, value] : environment) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
         if (chdir(dir.Path().c_str()) == 0) {
             execl(PUNDARVELL_BINARY, "pundarvell", "-s", "-h", static_cast<char*>(nullptr));
         }

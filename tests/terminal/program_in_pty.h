@@ -7,13 +7,17 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "support/temp_dir.h"
 
 class ProgramInPty {
 public:
-    // Starts the program with -s -h in `dir`, which the test has filled.
-    explicit ProgramInPty(const TempDir& dir, const std::string& term = "xterm-256color");
+    // Starts the program with -s -h in `dir`, which the test has filled,
+    // with these variables set besides TERM.
+    explicit ProgramInPty(const TempDir& dir, const std::string& term = "xterm-256color",
+                          const std::vector<std::pair<std::string, std::string>>& environment = {});
     ProgramInPty(const ProgramInPty&) = delete;
     ProgramInPty& operator=(const ProgramInPty&) = delete;
     // Ends the program (SIGTERM, then SIGKILL) if it still runs.

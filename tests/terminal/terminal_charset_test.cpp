@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "console/cp866.h"
+
 namespace {
 
 TEST(TerminalCharset, Utf8ShowsControlBytesAsDosGlyphs) {
@@ -27,6 +32,49 @@ TEST(TerminalCharset, AsciiAndUnknownNamesCountAsUtf8) {
     for (const char* name : {"ANSI_X3.4-1968", "utf8", "NO-SUCH-CHARSET"}) {
         EXPECT_EQ(TerminalCharset::Named(name).glyphs[0x86], "Ж") << name;
     }
+}
+
+// What a decoder over the charset makes of the typed bytes, as CP866 text.
+std::string Typed(const TerminalCharset& charset, const std::vector<std::string>& reads) {
+    KeyDecoder decoder(charset.typed ? &*charset.typed : nullptr, charset.multibyte.get());
+    for (const std::string& bytes : reads) {
+        decoder.Feed(bytes);
+    }
+    decoder.Silence();
+    std::string text;
+    while (decoder.HasKey()) {
+        text += static_cast<char>(decoder.PopKey().code);
+    }
+    return text;
+}
+
+// A multi-byte charset is read as a stream: a character's later bytes may
+// be ASCII ones, and a character may come split over reads. What CP866
+// lacks, or what makes no character, is '?'.
+TEST(TerminalCharset, MultiByteCharsetIsReadAsAStream) {
+    struct Case {
+        const char* charset;
+        std::vector<std::string> reads;
+        std::string utf8_typed;
+    };
+    const Case cases[] = {
+        {"SHIFT_JIS", {"\x84\x49\x84\x72\x84\x70\x84\x7e Ii"}, "Иван Ii"},
+        {"SHIFT_JIS", {"\x84", "\x49", "a\xb1"}, "Иa?"},  // split; a half-width katakana
+        {"SHIFT_JIS", {"\x88\x9f"}, "?"},                 // a kanji
+        {"SHIFT_JIS", {"\x84 x"}, "? x"},                 // a lead byte that nothing continues
+        {"BIG5", {"\xa4\x40x"}, "?x"},                    // 一, whose second byte is '@'
+        {"EUC-JP", {"\xa7\xaa\xa7\xd3"}, "Ив"},
+        {"GB18030", {"\xa7\xaa\x81\x30\x81\x30"}, "И?"},  // a four-byte one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.charset);
+        const TerminalCharset charset = TerminalCharset::Named(c.charset);
+        ASSERT_NE(charset.multibyte, nullptr);
+        EXPECT_FALSE(charset.typed.has_value());
+        EXPECT_EQ(cp866::ToUtf8(Typed(charset, c.reads)), c.utf8_typed);
+    }
+    EXPECT_EQ(TerminalCharset::Named("SHIFT_JIS").glyphs[0x88], "\x84\x49");  // И shown
+    EXPECT_EQ(TerminalCharset::Named("KOI8-R").multibyte, nullptr);
 }
 
 }  // namespace
