@@ -3,6 +3,7 @@
 // every error named by the program with the system's reason.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -107,6 +108,51 @@ TEST(CatalogueToolCommandLine, AFullStandardOutputIsAnError) {
         {"/bin/sh", "-c", std::string("'") + PUNDARVELL_CATALOGUE_TOOL + "' --help >/dev/full"});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, kName + "cannot write the standard output: " + std::strerror(ENOSPC) + "\n");
+}
+
+// An output that is an input by any name, or no regular file, is refused
+// before anything is written, and a FIFO without a reader is not waited
+// for (the tool runs under timeout, which would end it with 124).
+TEST(CatalogueToolCommandLine, AnOutputThatIsAnInputOrNoFileIsRefused) {
+    const std::string source = "[1]\nletters: d\ntitle: Dress\n  + | Neat\n";
+    struct Case {
+        const char* output;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"cat.txt", "cannot write cat.txt: it is the file read, cat.txt"},
+        {"./cat.txt", "cannot write ./cat.txt: it is the file read, cat.txt"},
+        {"hard.txt", "cannot write hard.txt: it is the file read, cat.txt"},
+        {"soft.txt", "cannot write soft.txt: it is the file read, cat.txt"},
+        {"out.fifo", "cannot write out.fifo: not a regular file"},
+        {"/dev/null", "cannot write /dev/null: not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        TempDir dir;
+        dir.WriteFile("cat.txt", source);
+        std::filesystem::create_hard_link(dir.Path() / "cat.txt", dir.Path() / "hard.txt");
+        std::filesystem::create_symlink("cat.txt", dir.Path() / "soft.txt");
+        ASSERT_EQ(::mkfifo((dir.Path() / "out.fifo").c_str(), 0600), 0);
+        const ProgramRun run = RunProgram(dir, {"/usr/bin/timeout", "5", PUNDARVELL_CATALOGUE_TOOL,
+                                                "build", "cat.txt", c.output});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.err, kName + c.error + "\n");
+        EXPECT_EQ(dir.ReadFile("cat.txt"), source) << "the source was written";
+    }
+}
+
+// A text quoted in a message is cut to a readable length, and the cut is
+// marked; the whole length is still told.
+TEST(CatalogueToolCommandLine, OverlongTextsAreQuotedCut) {
+    TempDir dir;
+    dir.WriteFile("cat.txt",
+                  "[1]\nletters: d\ntitle: " + std::string(1'000'000, 'T') + "\n  + | Neat\n");
+    const ProgramRun run = RunTool(dir, {"build", "cat.txt", "out.dat"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "cat.txt:3: slot 1: title \"" + std::string(100, 'T') +
+                           "\"... has 1000000 characters, at most 80\n");
+    EXPECT_FALSE(dir.Exists("out.dat"));
 }
 
 TEST(CatalogueToolCommandLine, DumpOfASourceSaysSo) {

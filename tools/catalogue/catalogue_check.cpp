@@ -83,8 +83,14 @@ std::string FieldName(const OverlongField& field) {
     return "field";
 }
 
+// A quoted text in a message, cut where it would make the message hard to
+// read: three dots after the closing quote mark the cut.
 std::string Quote(std::string_view cp866_text) {
-    return std::string("\"").append(cp866::ToUtf8(cp866_text)).append("\"");
+    constexpr std::size_t kLongestQuoted = 100;  // longer than any field may be
+    const bool cut = cp866_text.size() > kLongestQuoted;
+    return std::string("\"")
+        .append(cp866::ToUtf8(cp866_text.substr(0, kLongestQuoted)))
+        .append(cut ? "\"..." : "\"");
 }
 
 class SlotChecker {

@@ -50,12 +50,13 @@ RecordFileContents DecodeRecordFile(const std::string& path, std::string_view by
     return contents;
 }
 
-void WriteRecordFile(const std::string& path, const SourceCatalogue& catalogue) {
+void WriteRecordFile(const std::string& path, const SourceCatalogue& catalogue,
+                     const std::string& source_path) {
     std::string bytes;
     for (const SourceSlot& slot : catalogue.slots) {
         bytes += EncodeRecord(ToRecord(slot));
     }
-    WriteWholeFile(path, bytes);
+    WriteWholeFile(path, bytes, source_path);
 }
 
 SourceCatalogue ReadRecords(const std::string& path, std::string_view bytes,

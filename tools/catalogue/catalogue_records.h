@@ -30,7 +30,10 @@ struct RecordFileContents {
 // stop on it. Each slot keeps its record's overlong fields. The path only
 // names the file in messages.
 RecordFileContents DecodeRecordFile(const std::string& path, std::string_view bytes);
-void WriteRecordFile(const std::string& path, const SourceCatalogue& catalogue);
+// Writes the record file made from the source at `source_path`, which it
+// may not be.
+void WriteRecordFile(const std::string& path, const SourceCatalogue& catalogue,
+                     const std::string& source_path);
 
 // The catalogue of a record file's bytes; records beyond slot 80 are
 // reported on `warnings` and left out, as the program ignores them.

@@ -106,7 +106,7 @@ public:
         if (!findings.empty()) {
             return kRefused;
         }
-        WriteRecordFile(out_path, catalogue);
+        WriteRecordFile(out_path, catalogue, source_path);
         return kClean;
     }
 

@@ -17,12 +17,14 @@ namespace {
 // Opening must not wait: a FIFO opened for reading would block until a
 // writer came, so the open does not wait and the descriptor's own type then
 // refuses it.
+// Writing opens without emptying, as what the name reached is known only
+// once it is open, and without waiting for a FIFO's reader (ENXIO).
 #ifdef _WIN32
 constexpr int kReadFlags = O_RDONLY | O_BINARY;
-constexpr int kWriteFlags = O_WRONLY | O_CREAT | O_TRUNC | O_BINARY;
+constexpr int kWriteFlags = O_WRONLY | O_CREAT | O_BINARY;
 #else
 constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
-constexpr int kWriteFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+constexpr int kWriteFlags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC;
 #endif
 
 [[noreturn]] void Fail(const std::string& doing, const std::string& path, int error) {
@@ -100,10 +102,34 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit, std::str
     }
 }
 
-void WriteWholeFile(const std::string& path, std::string_view bytes) {
+void WriteWholeFile(const std::string& path, std::string_view bytes, const std::string& input) {
     Descriptor file(::open(path.c_str(), kWriteFlags, 0666));
+#ifndef _WIN32
+    if (file.Get() < 0 && errno == ENXIO) {
+        throw ToolError("cannot write " + path + ": not a regular file");
+    }
+#endif
     if (file.Get() < 0) {
         Fail("create", path, errno);
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) {
+        Fail("write", path, errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw ToolError("cannot write " + path + ": not a regular file");
+    }
+    std::error_code unknown;
+    if (std::filesystem::equivalent(path, input, unknown)) {
+        throw ToolError("cannot write " + path + ": it is the file read, " + input);
+    }
+#ifdef _WIN32
+    const int emptied = ::_chsize_s(file.Get(), 0);
+#else
+    const int emptied = ::ftruncate(file.Get(), 0) == 0 ? 0 : errno;
+#endif
+    if (emptied != 0) {
+        Fail("write", path, emptied);
     }
     while (!bytes.empty()) {
         long long written = 0;
