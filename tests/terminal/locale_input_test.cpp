@@ -45,7 +45,8 @@ TEST(LocaleInput, MultiByteCharsetsAreReadAsAStream) {
         // The warning that Shift JIS is not ASCII-compatible (its 0x5C is
         // the yen sign) makes localedef end with 1; -c writes the locale.
         const std::string make = "localedef -c -i " + std::string(c.source) + " -f " + c.charmap +
-                                 " " + ShellQuoted((locales / c.name).string()) + " >/dev/null 2>&1";
+                                 " " + ShellQuoted((locales / c.name).string()) +
+                                 " >/dev/null 2>&1";
         if (std::system(make.c_str()) == -1 || !std::filesystem::exists(locales / c.name)) {
             GTEST_SKIP() << "localedef cannot make " << c.name
                          << " here (the libc-bin and locales sources are needed)";
