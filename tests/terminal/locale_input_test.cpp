@@ -12,7 +12,7 @@
 #include <string>
 
 #include "program_in_pty.h"
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 namespace {
 

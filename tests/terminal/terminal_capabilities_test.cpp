@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "own_run.h"
-#include "program_in_pane.h"
-#include "tmux_keys.h"
+#include "support/own_run.h"
+#include "support/program_in_pane.h"
+#include "support/tmux_keys.h"
 
 namespace {
 
