@@ -251,6 +251,7 @@ void TerminalDevice::ReadInput() {
     if (count <= 0) {
         // The end of input, or an error: the terminal has hung up.
         terminal_gone_ = true;
+        signals_->HungUp();
         EndOnce(TerminatedBySignal{SIGHUP});
         return;
     }

@@ -37,7 +37,8 @@ public:
     SignalWatch(int tty_in, const termios& saved, int tty_out, std::string_view look_reset);
     SignalWatch(const SignalWatch&) = delete;
     SignalWatch& operator=(const SignalWatch&) = delete;
-    // Puts the earlier handlers back.
+    // Puts the earlier handlers back; after a hangup, the hangup's stays
+    // ignored while the process goes on to its end.
     ~SignalWatch();
 
     // Readable while a signal waits to be handled.
@@ -46,6 +47,9 @@ public:
     // The first of SIGINT, SIGTERM and SIGHUP received, or 0. It stays set:
     // the run is ending.
     int EndingSignal() const;
+    // The terminal's input has ended: the run ends as by a hangup, and the
+    // hangup signals that may still come are that same ending.
+    void HungUp();
     // Whether the terminal was resized since the last call.
     bool TakeResize();
     // The stop signal received since the last call, or 0.

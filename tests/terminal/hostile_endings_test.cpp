@@ -100,7 +100,13 @@ TEST_F(HostileEnding, ClosedTerminalEndsWithTheHangupCode) {
         for (const char* stale : {"rc", "err"}) {
             std::filesystem::remove(dir_.Path() / stale);
         }
+        // The leak check at the sanitized program's exit stops the process
+        // with ptrace, and the kernel continues a process group that the
+        // session's leader leaves with a stopped member: the check would wait
+        // for its stop for ever, spinning. The hangup's ending is the same
+        // without it.
         dir_.WriteFile("inner.sh", "trap " + ShellQuoted(hangup_trap) + " HUP\n" +
+                                       "ASAN_OPTIONS=detect_leaks=0 " +
                                        ShellQuoted(PUNDARVELL_BINARY) +
                                        " -s -h 2>err\n"
                                        "echo $? > rc.new && mv rc.new rc\n");
