@@ -28,6 +28,10 @@ struct TerminatedBySignal {
     int signal_number;
 };
 
+// The hangup's number on every system, so that a closed console window ends
+// the Windows edition as a closed terminal ends the terminal's (129).
+inline constexpr int kHangupSignal = 1;
+
 [[noreturn]] inline void EndProgram(int exit_code) {
     throw ProgramEnd{exit_code};
 }

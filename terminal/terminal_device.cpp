@@ -17,6 +17,8 @@
 
 namespace {
 
+static_assert(kHangupSignal == SIGHUP);
+
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 using std::chrono::nanoseconds;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <span>
 #include <utility>
 
 #include "console/cursor_lines.h"
@@ -12,6 +11,7 @@
 #include "console/size_notice.h"
 #include "console/used_cells.h"
 #include "vt/glyph_bytes.h"
+#include "windows/console_input.h"
 #include "windows/key_mapping.h"
 #include "windows/wide_text.h"
 
@@ -27,23 +27,34 @@ using namespace std::chrono_literals;
 
 // How late a wake-up by the waitable timer may come.
 constexpr auto kSlack = 5ms;
-constexpr DWORD kRecordsPerRead = 64;
 constexpr LONGLONG kHundredNanosecondsPerMs = 10'000;
 // Not in every SDK's headers yet.
 constexpr DWORD kHighResolutionTimer = 0x00000002;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 
-// The control handler runs on a thread of its own: it only marks the break
+// The control handler runs on a thread of its own: it only marks what came
 // and wakes whoever waits.
 std::atomic<bool> break_pressed{false};
+std::atomic<bool> window_closed{false};
 HANDLE break_event = nullptr;
 
 BOOL WINAPI OnControl(DWORD event) {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
-        return FALSE;  // closing the window or logging off: the system's way
+    switch (event) {
+        case CTRL_C_EVENT:
+        case CTRL_BREAK_EVENT:
+            break_pressed = true;
+            SetEvent(break_event);
+            return TRUE;
+        case CTRL_CLOSE_EVENT:
+            // The window goes: the run ends as at a hangup. Windows ends the
+            // process as soon as this handler returns, so it waits for the
+            // run's own ending (the system gives it a few seconds).
+            window_closed = true;
+            SetEvent(break_event);
+            Sleep(INFINITE);
+            return TRUE;
+        default:
+            return FALSE;  // logging off, shutting down: the system's way
     }
-    break_pressed = true;
-    SetEvent(break_event);
-    return TRUE;
 }
 
 // Wine's console accepts VT processing, but keeps the sequences' own
@@ -90,6 +101,7 @@ WindowsConsoleDevice::WindowsConsoleDevice()
     if (!vt_) {
         SetConsoleMode(output_, output_mode);
     }
+    input_reader_ = &ConsoleInput::Start(input_);
     CheckSize();
 }
 
@@ -168,39 +180,40 @@ void WindowsConsoleDevice::Restore() {
 // (10, version 1803, and later): a wait's own timeout keeps to the system's
 // 15.6 ms tick, which a typewriter step of 80 ms would feel.
 void WindowsConsoleDevice::Service(DWORD timeout_ms) {
-    const HANDLE handles[] = {break_event, input_, timer_};
+    if (hung_up_) {
+        return;  // the console is gone; the run is ending
+    }
+    const HANDLE handles[] = {break_event, input_reader_->Ready(), timer_};
     LARGE_INTEGER due{};
     due.QuadPart = -static_cast<LONGLONG>(timeout_ms) * kHundredNanosecondsPerMs;
     const bool timed = timer_ != nullptr && timeout_ms != 0 && timeout_ms != INFINITE &&
                        SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE);
     const DWORD woken =
         WaitForMultipleObjects(timed ? 3 : 2, handles, FALSE, timed ? INFINITE : timeout_ms);
-    if (woken == WAIT_FAILED) {
-        throw RuntimeFault{100, "read console"};
+    if (timed) {
+        CancelWaitableTimer(timer_);
+    }
+    if (woken == WAIT_FAILED || window_closed) {
+        HangUp();
     }
     if (break_pressed.exchange(false)) {
         Keys().Push(Key{keys::kCtrlBreak, 0});
-    }
-    if (timed) {
-        CancelWaitableTimer(timer_);
     }
     if (woken == WAIT_OBJECT_0 + 1) {
         TakeEvents();
     }
 }
 
+// Once, as a device throws only its first ending: the console input failed
+// or the window was closed.
+void WindowsConsoleDevice::HangUp() {
+    hung_up_ = true;
+    throw TerminatedBySignal{kHangupSignal};
+}
+
 void WindowsConsoleDevice::TakeEvents() {
-    DWORD waiting = 0;
-    if (!GetNumberOfConsoleInputEvents(input_, &waiting) || waiting == 0) {
-        return;
-    }
-    INPUT_RECORD records[kRecordsPerRead];
-    DWORD count = 0;
-    if (!ReadConsoleInputW(input_, records, std::min(waiting, kRecordsPerRead), &count)) {
-        throw RuntimeFault{100, "read console"};
-    }
     bool resized = false;
-    for (const INPUT_RECORD& record : std::span(records, count)) {
+    for (const INPUT_RECORD& record : input_reader_->Take()) {
         if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
             resized = true;
         }
@@ -220,6 +233,9 @@ void WindowsConsoleDevice::TakeEvents() {
     }
     if (resized) {
         CheckSize();
+    }
+    if (input_reader_->Failed()) {
+        HangUp();
     }
 }
 

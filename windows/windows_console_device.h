@@ -2,7 +2,8 @@
 // The Windows console: VT sequences from the delta writer where the console
 // accepts them (Windows 10 and later), whole cells through
 // WriteConsoleOutputW elsewhere; key events by their scan codes; Ctrl-C and
-// Ctrl-Break through a console control handler. It draws over the console's
+// Ctrl-Break through a console control handler, where a closed window ends
+// the run as a hangup, as a console input that fails does. It draws over the console's
 // window at its top-left, so the last screen stays when the program ends,
 // and hands the console back as it found it on every way out.
 
@@ -18,6 +19,7 @@
 #include "console/windowed_device.h"
 #include "vt/screen_writer.h"
 #include "windows/cell_writer.h"
+#include "windows/console_input.h"
 #include "windows/console_state.h"
 
 // Standard input or output is not a console: main reports it in one line
@@ -60,6 +62,7 @@ private:
     // Reads what the console has for us, waiting at most `timeout_ms` for it.
     void Service(DWORD timeout_ms);
     void TakeEvents();
+    [[noreturn]] void HangUp();
     void CheckSize();
     void ApplyCursorShape(const CursorShape& shape);
     void WriteText(std::u16string_view text);
@@ -68,6 +71,7 @@ private:
     HANDLE input_;
     HANDLE output_;
     HANDLE timer_ = nullptr;  // high resolution; none on Windows before 10
+    ConsoleInput* input_reader_ = nullptr;
     ConsoleState saved_;
     bool vt_ = false;
     ScreenWriter writer_;
@@ -77,5 +81,6 @@ private:
     int window_rows_ = TextScreen::kRows;
     std::optional<CursorShape> cursor_shape_;
     unsigned tone_hertz_ = 0;
+    bool hung_up_ = false;
     bool restored_ = true;
 };

@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "console/cp866.h"
 #include "console/dos_errors.h"
@@ -60,6 +62,35 @@ bool IsRegularFile(HANDLE handle) {
            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// Whether the name is the NUL device's: Windows reads a device's name from
+// the last part of a path, before any extension or colon ("nul", "C:\x\NUL",
+// "C:nul", "NUL:", "\\.\nul").
+bool NamesNullDevice(std::wstring_view name) {
+    if (const auto slash = name.find_last_of(L"\\/"); slash != std::wstring_view::npos) {
+        name.remove_prefix(slash + 1);
+    } else if (name.size() >= 2 && name[1] == L':') {
+        name.remove_prefix(2);  // a drive's current folder
+    }
+    name = name.substr(0, std::min(name.find(L'.'), name.find(L':')));
+    return name.size() == 3 && (name[0] | 0x20) == L'n' && (name[1] | 0x20) == L'u' &&
+           (name[2] | 0x20) == L'l';
+}
+
+// A text file is a file on a disk or the NUL device. The console (CON,
+// CONOUT$), a serial or printer port (COM1, AUX, PRN) or a pipe would take
+// the code to a screen or a line, or wait on it for ever: refused, as a
+// terminal or a pipe is on POSIX.
+bool IsTextFile(HANDLE handle, std::wstring_view name) {
+    switch (GetFileType(handle)) {
+        case FILE_TYPE_DISK:
+            return true;
+        case FILE_TYPE_CHAR:
+            return NamesNullDevice(name);
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 FileHandle::~FileHandle() {
@@ -76,15 +107,18 @@ int FileHandle::Open(std::string_view cp866_name, Mode mode) {
     const bool write = mode == Mode::kWrite;
     const DWORD sharing =
         FILE_SHARE_READ | (mode == Mode::kReadRegular ? FILE_SHARE_WRITE : DWORD{0});
-    const HANDLE handle = CreateFileW(
-        FileSystemName(cp866_name).c_str(), write ? GENERIC_WRITE : GENERIC_READ, sharing, nullptr,
-        write ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring name = FileSystemName(cp866_name);
+    const HANDLE handle =
+        CreateFileW(name.c_str(), write ? GENERIC_WRITE : GENERIC_READ, sharing, nullptr,
+                    write ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return DosErrorFor(GetLastError());
     }
-    if (mode == Mode::kReadRegular && !IsRegularFile(handle)) {
+    const bool accepted =
+        mode == Mode::kReadRegular ? IsRegularFile(handle) : IsTextFile(handle, name);
+    if (!accepted) {
         CloseHandle(handle);
-        return dos_error::kAccessDenied;  // a folder or a device is no record file
+        return dos_error::kAccessDenied;  // as DOS says of a device or a folder
     }
     native_ = reinterpret_cast<std::intptr_t>(handle);
     return 0;

@@ -269,4 +269,70 @@ TEST_F(WineEdition, RefusedTickSoundsTheTone) {
     EXPECT_EQ(pane.ConsoleAfter(), pane.ConsoleBefore());
 }
 
+// A result on the console or a port would write the code over the screen or
+// into a line and then wait for ever: the result must be a file on a disk
+// or the NUL device, anything else gets the warning that it cannot be
+// created, and the run ends at once.
+struct DeviceName {
+    const char* name;
+};
+
+void PrintTo(const DeviceName& device, std::ostream* out) {
+    *out << device.name;
+}
+
+class WineResultDevice : public WineEdition, public ::testing::WithParamInterface<DeviceName> {};
+
+TEST_P(WineResultDevice, IsRefusedWithTheWarning) {
+    const std::string name = GetParam().name;
+    TempDir dir;
+    dir.WriteFile("geek_in.dat", SampleCatalogue());
+    const WineProgramInPane pane(dir, WineOptions{.arguments = "-s -h -f" + name});
+    const std::optional<int> ended = pane.WaitForExit(std::chrono::seconds(45));
+    ASSERT_TRUE(ended.has_value()) << pane.Session().Capture();
+    EXPECT_EQ(*ended, 0);
+    EXPECT_TRUE(pane.Session().WaitFor("Файл '" + name + "' не может быть создан!.."))
+        << pane.Session().Capture();
+    EXPECT_EQ(pane.ConsoleAfter(), pane.ConsoleBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, WineResultDevice,
+                         ::testing::Values(DeviceName{"CON"}, DeviceName{"CONOUT$"},
+                                           DeviceName{"COM1"}, DeviceName{"AUX"},
+                                           DeviceName{"LPT1"}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, '$');
+                             return name;
+                         });
+
+// The NUL device takes the code and discards it, as /dev/null does: the run
+// goes on to the name prompt.
+TEST_F(WineEdition, ResultOnTheNullDeviceIsAccepted) {
+    TempDir dir;
+    dir.WriteFile("geek_in.dat", SampleCatalogue());
+    const WineProgramInPane pane(dir, WineOptions{.arguments = "-s -h -fnul"});
+    ASSERT_TRUE(pane.Session().WaitFor("Пpедставьтесь", std::chrono::seconds(30)))
+        << pane.Session().Capture();
+    SendScript(pane.Session(), KeyScript().CtrlC());
+    const std::optional<int> ended = pane.WaitForExit();
+    ASSERT_TRUE(ended.has_value()) << pane.Session().Capture();
+    EXPECT_EQ(*ended, 255);
+}
+
+// Closing the window: tmux takes the pane away, wine's console loses its
+// terminal, and the run ends as at a closed terminal, with the hangup's
+// exit code, rather than waiting for a key that cannot come.
+TEST_F(WineEdition, ClosedWindowEndsWithTheHangupCode) {
+    TempDir dir;
+    dir.WriteFile("geek_in.dat", SampleCatalogue());
+    const WineProgramInPane pane(dir);
+    ASSERT_TRUE(pane.Session().WaitFor("Пpедставьтесь", std::chrono::seconds(30)))
+        << pane.Session().Capture();
+    pane.Session().KillPane();
+    const std::optional<int> ended = pane.WaitForExit(std::chrono::seconds(20));
+    ASSERT_TRUE(ended.has_value()) << "pundarvell.exe still runs after its window closed";
+    EXPECT_EQ(*ended, 129);
+}
+
 }  // namespace

@@ -37,9 +37,10 @@ std::string WineProgramInPane::Missing() {
 // writes its first byte. The probe finds pundarvell.exe beside itself.
 // wine's console, seeing Ctrl-C come from its terminal, also sends SIGINT
 // to the terminal's foreground processes: the script outlives it, as the
-// Windows command prompt outlives a Ctrl-C that its program handles.
+// Windows command prompt outlives a Ctrl-C that its program handles, and
+// it outlives the hangup of a closed pane to tell the exit code.
 WineProgramInPane::WineProgramInPane(const TempDir& dir, const WineOptions& options) : dir_(dir) {
-    dir.WriteFile("run.sh", "trap true INT\nwhile [ ! -e go ]; do sleep 0.01; done\n" +
+    dir.WriteFile("run.sh", "trap true INT HUP\nwhile [ ! -e go ]; do sleep 0.01; done\n" +
                                 WineEnvironment() + "wine " +
                                 ShellQuoted((kBuild / "console-probe.exe").string()) +
                                 (options.can_enlarge ? " --enlarge-when enlarge" : "") +

@@ -1,0 +1,35 @@
+#pragma once
+// The console's input records, read on a thread of their own. A read that
+// waits is the one way to learn that the console has gone: wine's console,
+// when its terminal closes, ends a waiting read with an error and signals
+// nothing else, while the records stop coming. The device waits on Ready()
+// beside its other handles and takes what came.
+
+#include <windows.h>
+
+#include <vector>
+
+class ConsoleInput {
+public:
+    // Starts reading the console behind `input`. The reader lives until the
+    // process ends (it may be inside a read that never returns), so there
+    // is only ever one.
+    static ConsoleInput& Start(HANDLE input);
+
+    // Set whenever records came or the input failed.
+    HANDLE Ready() const { return ready_; }
+    // The records read since the last call, oldest first.
+    std::vector<INPUT_RECORD> Take();
+    // Whether a read failed: nothing more will come.
+    bool Failed();
+
+private:
+    explicit ConsoleInput(HANDLE input);
+    static DWORD WINAPI Read(void* reader);
+
+    HANDLE input_;
+    HANDLE ready_;
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    std::vector<INPUT_RECORD> records_;
+    bool failed_ = false;
+};
