@@ -100,9 +100,7 @@ struct WindowPicture {
     int border = 0;
     std::vector<std::uint32_t> pixels;  // 0xRRGGBB
 
-    std::uint32_t At(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y * width + x)];
-    }
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
 std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
@@ -117,7 +115,9 @@ std::optional<WindowPicture> ReadXwd(const std::string& bytes) {
     if (bytes.size() < 100) {
         return std::nullopt;
     }
-    const auto field = [&](int index) { return BigEndian(bytes, static_cast<std::size_t>(index) * 4); };
+    const auto field = [&](int index) {
+        return BigEndian(bytes, static_cast<std::size_t>(index) * 4);
+    };
     const std::uint32_t header = field(0);
     const bool zpixmap = field(2) == 2;
     const bool lsb_first = field(7) == 0;
@@ -139,8 +139,8 @@ std::optional<WindowPicture> ReadXwd(const std::string& bytes) {
                                    static_cast<std::size_t>(x) * 4;
             std::uint32_t value = 0;
             for (int i = 0; i < 4; ++i) {
-                const auto byte = static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(
-                                                                        lsb_first ? 3 - i : i)]);
+                const auto byte = static_cast<unsigned char>(
+                    bytes[at + static_cast<std::size_t>(lsb_first ? 3 - i : i)]);
                 value = value << 8 | byte;
             }
             picture.pixels.push_back(value & 0xFFFFFF);
@@ -189,7 +189,8 @@ bool Inside(const Box& inner, const Box& outer) {
 TEST(XtermCursor, NamePromptShowsTheGreyUnderlineInItsCell) {
     for (const char* tool : {"Xvfb", "xterm", "xwd"}) {
         if (!HasCommand(tool)) {
-            GTEST_SKIP() << tool << " is not installed; the xterm picture needs Xvfb, xterm and xwd";
+            GTEST_SKIP() << tool
+                         << " is not installed; the xterm picture needs Xvfb, xterm and xwd";
         }
     }
     TempDir dir;
