@@ -14,6 +14,7 @@
 // gzip_bytes       bytes sent for pundarvell.wasm, pundarvell.js and the page (index.html
 //                  with its style, page.js), and for the whole page
 // hosted_bytes     the hosted page's files, raw and each gzipped, added up
+// wasm_bytes       pundarvell.wasm alone, raw and gzipped
 // one_file         the one-file page: its size raw and gzipped, and first_frame_ms
 //                  from its file: address
 // offline_ms       first_frame_ms of the visits after a first one with the host gone,
@@ -349,13 +350,14 @@ async function main() {
     const one_file = { ...sizes([single]),
       first_frame_ms: await firstFrames(browser, pathToFileURL(single).href + "?args=-s%20-h") };
     const hosted_bytes = sizes(kHostedFiles.map((name) => path.join(folder, name)));
+    const wasm_bytes = sizes([path.join(folder, "pundarvell.wasm")]);
     const announced = await announcedPerKey(browser, url);
     const offline_ms = await offlineFrames(browser, webBuild);
     const slow_link = await slowLink(browser, url);
     const floor_figures = await floors(browser, origin);
     console.log(JSON.stringify({ first_frame_ms, slow_link, lighthouse: await lighthouse(webBuild),
       gzip_bytes: { program, page: page_total }, hosted_bytes, one_file, offline_ms, idle_prompt,
-      idle_list, key_ms, announced, key_work_ms, floors: floor_figures }));
+      idle_list, key_ms, announced, key_work_ms, floors: floor_figures, wasm_bytes }));
   } finally {
     await browser.close();
     server.close();
