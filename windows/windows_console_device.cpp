@@ -170,7 +170,11 @@ void WindowsConsoleDevice::Restore() {
         SetConsoleCursorPosition(output_, at);
     }
     saved_.Apply(input_, output_);
-    SetConsoleCtrlHandler(OnControl, FALSE);
+    // The handler that a closed window called still runs, waiting for this
+    // ending, and the console may hold its handler list's lock meanwhile.
+    if (!window_closed) {
+        SetConsoleCtrlHandler(OnControl, FALSE);
+    }
     if (timer_ != nullptr) {
         CloseHandle(timer_);
     }

@@ -82,8 +82,14 @@ done
 
 # No include leaves its folder by a relative path, nor names a file by an
 # absolute one.
-escaping=$(git -C "$source_dir" grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(/|([^"]*/)?\.\.(/|"))' \
-    -- '*.cpp' '*.h')
+# A tree without git (an unpacked archive) is searched whole, builds aside.
+include_escape='^[[:space:]]*#[[:space:]]*include[[:space:]]*"(/|([^"]*/)?\.\.(/|"))'
+if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
+    escaping=$(git -C "$source_dir" grep -nE "$include_escape" -- '*.cpp' '*.h')
+else
+    escaping=$(grep -rnE "$include_escape" --include='*.cpp' --include='*.h' \
+        --exclude-dir='build*' "$source_dir")
+fi
 [ -z "$escaping" ] || fail "includes that leave their folder:"$'\n'"$escaping"
 
 [ $failed -eq 0 ] && echo "every layer sees only the layers below it"
