@@ -1,13 +1,13 @@
 // What the browser tests share: the environment that tests/CMakeLists.txt
 // sets, the scripted device's references, the page opened in headless
-// Chromium and driven key by key, and the run of one named case.
+// Chromium or Firefox and driven key by key, and the run of one named case.
 "use strict";
 
 const childProcess = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { serve, launchChromium, press } = require("../../tools/browser/page_host.js");
+const { serve, launchChromium, launchFirefox, press } = require("../../tools/browser/page_host.js");
 
 const env = (name) => {
   const value = process.env[name];
@@ -109,13 +109,20 @@ async function openPage(browser, where, args, prepare, day, viewport) {
   const query = args.length > 0 ? "?args=" + encodeURIComponent(args.join(" ")) : "";
   await page.goto(pageAddress(where, query));
   await page.waitForFunction(() => typeof PundarvellPage !== "undefined" && PundarvellPage.running());
-  return { page, cdp: await page.createCDPSession(), errors, requests };
+  // Firefox speaks WebDriver BiDi, which has no DevTools session.
+  const cdp = browser.protocol === "cdp" ? await page.createCDPSession() : null;
+  return { page, cdp, errors, requests };
 }
 
 // Types the keys one by one, each after the program has taken the one before.
+// A look comes before the wait: through WebDriver BiDi a wait costs some 50 ms
+// even when it is over at once, and the program has mostly taken the key.
 async function typeKeys(session, keys) {
+  const { page } = session;
   for (const key of keys) {
-    await session.page.waitForFunction(() => PundarvellPage.pendingKeys() === 0, { polling: 5 });
+    if (await page.evaluate(() => PundarvellPage.pendingKeys()) !== 0) {
+      await page.waitForFunction(() => PundarvellPage.pendingKeys() === 0, { polling: 5 });
+    }
     await press(session, key);
   }
 }
@@ -130,17 +137,20 @@ async function settle({ page }, ended) {
 
 const mirrorText = ({ page }) => page.$eval("#mirror", (element) => element.textContent);
 
-// Runs the case the command line names, in a fresh Chromium with the page
-// served from the make web build.
-async function main(kCases) {
+// Runs the case the command line names, in a fresh Chromium (or Firefox,
+// for the cases of kFirefoxCases) with the page served from the make web
+// build.
+async function main(kCases, kFirefoxCases) {
   const name = process.argv[2];
-  check(kCases[name], `usage: ${path.basename(process.argv[1])} ${Object.keys(kCases).join("|")}`);
+  const run = kCases[name] || kFirefoxCases[name];
+  check(run, `usage: ${path.basename(process.argv[1])} ${Object.keys({ ...kCases, ...kFirefoxCases }).join("|")}`);
   const server = await serve(kWebBuild);
-  const browser = await launchChromium(["--autoplay-policy=no-user-gesture-required",
-    "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-    "--disable-backgrounding-occluded-windows"]);
+  const browser = kFirefoxCases[name] ? await launchFirefox()
+    : await launchChromium(["--autoplay-policy=no-user-gesture-required",
+      "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+      "--disable-backgrounding-occluded-windows"]);
   try {
-    await kCases[name](browser, server);
+    await run(browser, server);
     console.log(`${name}: passed`);
   } finally {
     await browser.close();
@@ -149,8 +159,8 @@ async function main(kCases) {
   }
 }
 
-function runCase(kCases) {
-  main(kCases).catch((error) => {
+function runCase(kCases, kFirefoxCases = {}) {
+  main(kCases, kFirefoxCases).catch((error) => {
     console.error(error instanceof Failure ? `FAILED: ${error.message}` : error);
     process.exit(1);
   });

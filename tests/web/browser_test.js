@@ -1,9 +1,11 @@
-// The web edition in headless Chromium (puppeteer-core), one case per run:
+// The web edition in headless Chromium (the one-file page in headless
+// Firefox too, through WebDriver BiDi), one case per run:
 //
-//   node browser_test.js interview|title|touch|paste|catalogue|one_file|offline|reading
+//   node browser_test.js interview|title|touch|paste|catalogue|one_file|offline|reading|firefox_one_file
 //
 // The page is served from the make web build on 127.0.0.1 (one_file opens
-// the build's one-file page from a file: address instead); what it must show
+// the build's one-file page from a file: address instead, and
+// firefox_one_file does the same in headless Firefox); what it must show
 // and write is computed here and now by the terminal edition's program on
 // the scripted device (pundarvell-web-reference) and by the screenshot tool,
 // never taken from stored copies. The environment names the programs and
@@ -407,5 +409,6 @@ function reading(browser, server) {
   return codeReading.pastedCodes(browser, server, readingTools());
 }
 
-runCase({ interview, title, touch, paste, catalogue, one_file: oneFile, offline, reading });
+runCase({ interview, title, touch, paste, catalogue, one_file: oneFile, offline, reading },
+  { firefox_one_file: oneFile });
 

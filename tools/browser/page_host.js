@@ -1,6 +1,6 @@
-// A built web page served on 127.0.0.1 and opened in headless Chromium
-// (puppeteer-core): what the browser tests, the bench and the README's
-// picture of the page all need.
+// A built web page served on 127.0.0.1 and opened in headless Chromium or
+// Firefox (puppeteer-core): what the browser tests, the bench and the
+// README's picture of the page all need.
 "use strict";
 
 const fs = require("fs");
@@ -47,10 +47,21 @@ function launchChromium(extraArgs = []) {
   return puppeteer.launch({ executablePath: process.env.PUNDARVELL_CHROMIUM || "/usr/bin/chromium", args });
 }
 
-// One key as a keyboard gives it; characters outside the US layout as a
-// Russian keyboard sends them, which puppeteer's own typing cannot.
+// Debian's Firefox ESR, or the one PUNDARVELL_FIREFOX names, driven through
+// WebDriver BiDi.
+function launchFirefox() {
+  return puppeteer.launch({ browser: "firefox", headless: true,
+    executablePath: process.env.PUNDARVELL_FIREFOX || "/usr/bin/firefox-esr" });
+}
+
+// One key as a keyboard gives it. Through WebDriver BiDi (no DevTools
+// session) any one character is a key of its own; through DevTools the
+// characters outside the US layout go as a Russian keyboard sends them,
+// which puppeteer's own typing cannot.
 async function press({ page, cdp }, key) {
-  if (key === " ") {
+  if (!cdp) {
+    await page.keyboard.press(key);
+  } else if (key === " ") {
     await page.keyboard.press("Space");
   } else if (key.length > 1 || /^[\x21-\x7e]$/.test(key)) {
     await page.keyboard.press(key);
@@ -60,4 +71,4 @@ async function press({ page, cdp }, key) {
   }
 }
 
-module.exports = { serve, launchChromium, press };
+module.exports = { serve, launchChromium, launchFirefox, press };
