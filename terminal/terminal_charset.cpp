@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "console/cp866.h"
@@ -130,6 +131,17 @@ private:
     std::string pending_;
 };
 
+// The locale the environment names for the character type, as setlocale
+// reads it: the first of LC_ALL, LC_CTYPE and LANG that is set and not empty.
+std::string_view EnvironmentLocale() {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 TerminalCharset TerminalCharset::Utf8() {
@@ -165,7 +177,28 @@ TerminalCharset TerminalCharset::Named(std::string_view name) {
     return charset;
 }
 
+bool TerminalCharset::NameSaysUtf8(std::string_view locale) {
+    if (locale.find('/') != std::string_view::npos) {
+        return false;  // a locale of its own, read from that path
+    }
+    if (locale.empty() || locale == "C" || locale == "POSIX") {
+        return true;
+    }
+    const std::size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) {
+        return false;  // the charset is the locale's own: only its data says
+    }
+    const std::string_view codeset = locale.substr(dot + 1, locale.find('@', dot) - dot - 1);
+    return SameName(codeset, "UTF-8") || SameName(codeset, "UTF8");
+}
+
+// A locale whose name says UTF-8 gives UTF-8 whether or not the system has
+// it, so its data is not loaded for the answer. Locales from a LOCPATH of
+// one's own may be named anyhow: those are always asked.
 TerminalCharset TerminalCharset::FromLocale() {
+    if (std::getenv("LOCPATH") == nullptr && NameSaysUtf8(EnvironmentLocale())) {
+        return Utf8();
+    }
     // Only the query needs the environment's locale; the program's own
     // stays as it was.
     const std::string previous = std::setlocale(LC_CTYPE, nullptr);

@@ -29,6 +29,9 @@ struct TerminalCharset {
     // locale) counts as UTF-8: a terminal that shows only ASCII is rare
     // today, one left in the C locale by accident is not.
     static TerminalCharset FromLocale();
+    // Whether a locale's name alone says its charset counts as UTF-8: C,
+    // POSIX, none, or UTF-8 as the codeset after the dot.
+    static bool NameSaysUtf8(std::string_view locale);
 
     // Text for a plain stream such as standard output: every CP866 byte as
     // its glyph, except that a line feed stays a line end.

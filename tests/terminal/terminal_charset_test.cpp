@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/cp866.h"
@@ -51,6 +52,26 @@ std::string Typed(const TerminalCharset& charset, const std::vector<std::string>
 // A multi-byte charset is read as a stream: a character's later bytes may
 // be ASCII ones, and a character may come split over reads. What CP866
 // lacks, or what makes no character, is '?'.
+TEST(TerminalCharset, OnlyALocaleNamedForUtf8IsTakenByItsName) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},
+        {"C", true},
+        {"POSIX", true},
+        {"C.UTF-8", true},
+        {"en_US.utf8", true},
+        {"ru_RU.UTF-8@euro", true},
+        {"ru_RU", false},
+        {"ru_RU.KOI8-R", false},
+        {"ja_JP.SJIS", false},
+        {"C.UTF-16", false},
+        {"/my/x.UTF-8", false},
+        {"UTF-8", false},
+    };
+    for (const auto& [locale, utf8] : cases) {
+        EXPECT_EQ(TerminalCharset::NameSaysUtf8(locale), utf8) << locale;
+    }
+}
+
 TEST(TerminalCharset, MultiByteCharsetIsReadAsAStream) {
     struct Case {
         const char* charset;
