@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "program_builds.h"
 #include "support/own_run.h"
 #include "support/program_in_pane.h"
 #include "support/screen_capture.h"
@@ -157,6 +158,51 @@ INSTANTIATE_TEST_SUITE_P(
                       FatalSignal{"Sigrtmin", SIGRTMIN}, FatalSignal{"SigrtminPlus7", SIGRTMIN + 7},
                       FatalSignal{"Sigrtmax", SIGRTMAX}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Memory that runs out: the Release program (the sanitizers keep memory of
+// their own) under address-space limits from too small to load it up to
+// enough to reach its name prompt. Every run that took the terminal ends
+// with the runtime error of a heap overflow on the screen and the terminal
+// handed back; a limit under which the C++ runtime itself cannot start
+// leaves the terminal untouched.
+TEST_F(HostileEnding, OutOfMemoryIsARuntimeError) {
+    const ProgramBuild& release = kProgramBuilds[1];
+    ASSERT_EQ(MissingProgram(release), "");
+    int reported = 0;
+    for (int limit_kb = 2000; limit_kb <= 8000; limit_kb += 50) {
+        SCOPED_TRACE("ulimit -v " + std::to_string(limit_kb));
+        TempDir dir;
+        dir.WriteFile("geek_in.dat", SampleCatalogue());
+        const std::string command = "ulimit -c 0; ulimit -v " + std::to_string(limit_kb) +
+                                    "; exec " + ShellQuoted(release.program) + " -s -h";
+        const ProgramInPane pane(dir, PaneOptions{.program = "sh",
+                                                  .arguments = "-c " + ShellQuoted(command),
+                                                  .record_output = true});
+        std::optional<int> exit_code;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!(exit_code = pane.WaitForExit(50ms)) &&
+               pane.Session().Capture().find("Пpедставьтесь") == std::string::npos) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << pane.Session().Capture();
+        }
+        if (!exit_code) {
+            break;  // enough memory for the whole start
+        }
+        EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+        // Taking the terminal switches autowrap off with the first frame, and
+        // handing it back on.
+        const std::string output = pane.Output();
+        if (output.find("\x1b[?7l") == std::string::npos &&
+            output.find("\x1b[?7h") == std::string::npos) {
+            continue;  // ended before it took the terminal
+        }
+        EXPECT_EQ(*exit_code, 203);
+        const std::string shown = ShownScreen::Of(pane.Session()).Dump();
+        EXPECT_NE(shown.find("Runtime error 203 at heap."), std::string::npos) << shown;
+        ExpectHandedBack(pane);
+        ++reported;
+    }
+    EXPECT_GT(reported, 0) << "no limit let the program take the terminal and then run out";
+}
 
 // A file size limit of 0: the header, the first write of the result file,
 // fails like a full disk instead of killing the run.
