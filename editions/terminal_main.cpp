@@ -44,6 +44,11 @@ int main(int argc, char** argv) {
     } catch (const NotATerminal& refusal) {
         std::fprintf(stderr, "pundarvell: %s\n", refusal.what());
         return 1;
+    } catch (const TerminatedBySignal& signal) {
+        // Ended in the background before the run began: nothing was drawn.
+        return 128 + signal.signal_number;
+    } catch (const BreakRequested&) {
+        return 255;
     } catch (const std::bad_alloc&) {
         // Before the screen was taken, or while the last one was shown: the
         // device has handed the terminal back by now.

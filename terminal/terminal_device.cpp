@@ -53,7 +53,8 @@ termios RawSettings(termios settings) {
 constexpr auto kStallGrace = 300ms;
 
 // A descriptor of the terminal of its own, non-blocking; standard output
-// itself (blocking) where the terminal cannot be opened by name.
+// itself where the terminal cannot be opened by name (it belongs to another
+// user), which TakeTerminal then makes non-blocking while the run holds it.
 int OpenOwnOutput() {
     const char* name = ttyname(kOut);
     const int fd = name == nullptr ? -1 : open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -67,8 +68,11 @@ timespec TimeLeft(nanoseconds left) {
                     static_cast<long>((left - seconds).count())};
 }
 
-bool InForeground() {
-    return tcgetpgrp(kIn) == getpgrp();
+// Whether the terminal is known to be another process group's. Without a
+// controlling terminal (tcgetpgrp fails) there is no foreground to wait for.
+bool InBackground() {
+    const pid_t foreground = tcgetpgrp(kIn);
+    return foreground > 0 && foreground != getpgrp();
 }
 
 }  // namespace
@@ -83,6 +87,7 @@ TerminalDevice::TerminalDevice()
       out_(OpenOwnOutput()) {
     signals_.emplace(kIn, saved_, out_, traits_.cursor.reset);
     try {
+        AwaitForeground();
         TakeTerminal();
         CheckSize();
     } catch (...) {
@@ -113,12 +118,18 @@ void TerminalDevice::Restore() {
         return;
     }
     // The run is over: what is still sent may fail or stall, but nothing
-    // throws any more.
+    // throws any more. A terminal that is another job's by now is left
+    // alone.
     ending_thrown_ = true;
-    Flush();
-    HandBack();
-    if (TooSmall() && HasScreen() && !terminal_gone_) {
-        WriteOut(PlainRows(LastScreen(), charset_));
+    if (InBackground()) {
+        restored_ = true;
+        PutBackOutputFlags();
+    } else {
+        Flush();
+        HandBack();
+        if (TooSmall() && HasScreen() && !terminal_gone_) {
+            WriteOut(PlainRows(LastScreen(), charset_));
+        }
     }
     signals_.reset();
 }
@@ -134,12 +145,29 @@ void TerminalDevice::Poll() {
 }
 
 // Raw mode, set at once as in HandBack, and autowrap off with the next
-// bytes sent.
+// bytes sent. Standard output, where it is the descriptor written, is made
+// non-blocking for the time the run holds the terminal, so that no write
+// waits on a terminal that stopped reading; the flags it shares with the
+// shell go back with the terminal, also from a signal handler.
 void TerminalDevice::TakeTerminal() {
     const termios raw = RawSettings(saved_);
     tcsetattr(kIn, TCSANOW, &raw);
+    if (out_ == kOut) {
+        shared_flags_ = fcntl(kOut, F_GETFL);
+        if (shared_flags_ >= 0 && fcntl(kOut, F_SETFL, shared_flags_ | O_NONBLOCK) == 0) {
+            signals_->SetOutputFlags(shared_flags_);
+        }
+    }
     restored_ = false;
     autowrap_off_ = false;
+}
+
+void TerminalDevice::PutBackOutputFlags() {
+    if (shared_flags_ >= 0) {
+        fcntl(kOut, F_SETFL, shared_flags_);
+        signals_->SetOutputFlags(-1);
+        shared_flags_ = -1;
+    }
 }
 
 // Settings are put back at once, not after the output drains: output was
@@ -155,24 +183,49 @@ void TerminalDevice::HandBack() {
             RestoreSequence(traits_.cursor.reset, shown_rows_, AtBottom(), sequence)));
     }
     tcsetattr(kIn, TCSANOW, &saved_);
+    PutBackOutputFlags();
 }
 
 // A stop hands the terminal back first, unless the process is in the
-// background, where the terminal is another job's.
+// background, where the terminal is another job's. A terminal that stopped
+// reading gets the hand-back's bytes only for a while: the stop comes.
 void TerminalDevice::Pause(int stop_signal) {
-    if (InForeground()) {
+    if (!InBackground()) {
+        stall_deadline_ = Now() + kStallGrace;
         HandBack();
+        stall_deadline_.reset();
+    } else {
+        PutBackOutputFlags();
     }
     signals_->Stop(stop_signal);
-    signals_->TakeContinued();
-    Retake();
+    Resume();
 }
 
-// Continued: whoever ran meanwhile may have changed the settings and the
-// screen, so both are set again in full.
-void TerminalDevice::Retake() {
+// Continued: an ending that came meanwhile is acted on first, and the
+// terminal is taken again only in the foreground. Whoever ran meanwhile may
+// have changed the settings and the screen, so both are set again in full.
+void TerminalDevice::Resume() {
+    AwaitForeground();
     TakeTerminal();
     CheckSize();
+}
+
+// A process in the background never writes to the terminal nor sets it,
+// which would stop it with SIGTTOU or draw over another job: it stops as
+// that write would, quietly, until the shell gives it the foreground, and
+// an ending signal that comes meanwhile ends it there. Where the stop
+// cannot happen (SIGTTOU ignored, the process group orphaned) it goes on as
+// the system lets it.
+void TerminalDevice::AwaitForeground() {
+    for (;;) {
+        if (const int signal_number = signals_->EndingSignal(); signal_number != 0) {
+            EndBySignal(signal_number);
+        }
+        if (!InBackground() || !signals_->Stop(SIGTTOU)) {
+            return;
+        }
+        signals_->Drain();
+    }
 }
 
 template <class Ending>
@@ -203,15 +256,19 @@ void TerminalDevice::Service() {
         Pause(stop_signal);
     }
     if (signals_->TakeContinued()) {
-        Retake();
+        Resume();
     }
     if (signals_->TakeResize()) {
         CheckSize();
     }
 }
 
-// A lone ESC's silence is a deadline of its own.
+// A lone ESC's silence is a deadline of its own. A signal noted while a
+// write waited (a stop during a stall) is acted on before any wait.
 void TerminalDevice::Block(std::optional<Time> deadline) {
+    if (signals_->NoticeWaiting()) {
+        return;
+    }
     if (decoder_.Unfinished()) {
         deadline = std::min(deadline.value_or(SilenceEnd()), SilenceEnd());
     }
@@ -322,6 +379,7 @@ void TerminalDevice::Send(std::string_view bytes) {
         EndBySignal(signals_->EndingSignal());
         terminal_gone_ = true;  // stalled past the ending's grace
     }
+    // A stop is acted on at the next call, which draws the screen anew.
 }
 
 // Writes everything, waiting while the terminal is slow, unless a signal
@@ -351,11 +409,18 @@ TerminalDevice::Sent TerminalDevice::WriteOut(std::string_view bytes) {
 
 // Waits until the terminal takes bytes again. An ending signal cuts the
 // wait short: at once while its ending is still to be thrown, and after
-// the grace when only the ending's last words are waiting.
+// the grace when only the ending's last words are waiting. A stop cuts it
+// short at once, and a hand-back for a stop waits only until its deadline.
 TerminalDevice::Sent TerminalDevice::AwaitRoom() {
     for (;;) {
         signals_->Drain();
-        std::optional<Time> deadline;
+        if (signals_->StopPending()) {
+            return Sent::kStopped;
+        }
+        std::optional<Time> deadline = stall_deadline_;
+        if (deadline && Now() >= *deadline) {
+            return Sent::kStopped;
+        }
         if (signals_->EndingSignal() != 0) {
             if (!give_up_at_) {
                 give_up_at_ = Now() + kStallGrace;
@@ -363,7 +428,7 @@ TerminalDevice::Sent TerminalDevice::AwaitRoom() {
             if (!ending_thrown_ || Now() >= *give_up_at_) {
                 return Sent::kEnding;
             }
-            deadline = give_up_at_;
+            deadline = std::min(deadline.value_or(*give_up_at_), *give_up_at_);
         }
         const timespec timeout = TimeLeft(deadline.value_or(Time{}) - Now());
         std::array<pollfd, 2> watched = {pollfd{out_, POLLOUT, 0},

@@ -64,7 +64,9 @@ private:
     void TakeTerminal();
     void HandBack();
     void Pause(int stop_signal);
-    void Retake();
+    void Resume();
+    void AwaitForeground();
+    void PutBackOutputFlags();
     void Service();
     // The first ending thrown ends the run; any later one is dropped, so
     // that the ending's last words can still be shown.
@@ -94,7 +96,8 @@ private:
     KeyDecoder decoder_;
     // The terminal opened anew for writing, non-blocking, so that waiting
     // for a slow terminal can give way to a signal; the descriptor the
-    // shell shares keeps its own flags.
+    // shell shares keeps its own flags. Standard output where the terminal
+    // cannot be opened anew.
     int out_ = -1;
     std::optional<SignalWatch> signals_;
     bool autowrap_off_ = false;         // the terminal has been sent ESC [ ? 7 l
@@ -102,9 +105,15 @@ private:
     int terminal_rows_ = TextScreen::kRows;
     int shown_rows_ = -1;  // -1 until something is drawn
     Time last_input_{};
+    // Standard output's own file status flags while the run holds it
+    // non-blocking; -1 otherwise.
+    int shared_flags_ = -1;
     // Once an ending signal came, writes wait for a stalled terminal only
     // until then.
     std::optional<Time> give_up_at_;
+    // While the terminal is handed back for a stop, its writes wait only
+    // until then.
+    std::optional<Time> stall_deadline_;
     bool ending_thrown_ = false;
     bool terminal_gone_ = false;  // hung up or unwritable
     bool restored_ = true;

@@ -45,6 +45,9 @@ struct WatchState {
     volatile std::sig_atomic_t continued = 0;
     volatile std::sig_atomic_t shown_rows = -1;
     volatile std::sig_atomic_t at_bottom = 0;
+    // The file status flags to put back on tty_out once it is handed back,
+    // or -1 when they are its own.
+    volatile std::sig_atomic_t out_flags = -1;
     std::array<Watched, NSIG> watched{};  // each signal at most once
     std::size_t watched_count = 0;
 };
@@ -129,6 +132,9 @@ void DieOf(int signal_number, const siginfo_t* info) {
         RestoreSequence(std::string_view(watch.look_reset.data(), watch.look_reset_size),
                         watch.shown_rows, watch.at_bottom != 0, sequence));
     tcsetattr(watch.tty_in, TCSANOW, &watch.saved);
+    if (watch.out_flags >= 0) {
+        fcntl(watch.tty_out, F_SETFL, watch.out_flags);
+    }
     if (const Watched* watched = Find(signal_number)) {
         sigaction(signal_number, &watched->previous, nullptr);
     }
@@ -248,6 +254,7 @@ SignalWatch::SignalWatch(int tty_in, const termios& saved, int tty_out,
     watch.continued = 0;
     watch.shown_rows = -1;
     watch.at_bottom = 0;
+    watch.out_flags = -1;
     watch.watched_count = 0;
     for (const int signal_number : kEndingSignals) {
         Install(signal_number, OnEnding, WhenIgnored::kKeep);
@@ -317,6 +324,10 @@ int SignalWatch::TakeStop() {
     return stop;
 }
 
+bool SignalWatch::NoticeWaiting() const {
+    return watch.resized != 0 || watch.stop != 0 || watch.continued != 0;
+}
+
 bool SignalWatch::StopPending() const {
     return watch.stop != 0;
 }
@@ -327,11 +338,12 @@ bool SignalWatch::TakeContinued() {
     return continued;
 }
 
-void SignalWatch::Stop(int signal_number) {
+bool SignalWatch::Stop(int signal_number) {
     Watched* watched = Find(signal_number);
     if (watched == nullptr) {
-        return;
+        return false;
     }
+    watch.continued = 0;
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
@@ -339,6 +351,11 @@ void SignalWatch::Stop(int signal_number) {
     Unblock(signal_number);
     raise(signal_number);
     sigaction(signal_number, &watched->ours, nullptr);
+    return TakeContinued();
+}
+
+void SignalWatch::SetOutputFlags(int flags) {
+    watch.out_flags = flags;
 }
 
 void SignalWatch::SetShownRows(int rows, bool at_bottom) {

@@ -55,12 +55,20 @@ public:
     // The stop signal received since the last call, or 0.
     int TakeStop();
     bool StopPending() const;
+    // Whether a resize, a stop or a continue is noted and not yet taken,
+    // also when its wake was drained meanwhile.
+    bool NoticeWaiting() const;
     // Whether the process was continued since the last call.
     bool TakeContinued();
     // Stops the process as the stop signal would have without our handler,
-    // and returns once it is continued (at once where the process group is
-    // orphaned: the system then discards the stop).
-    void Stop(int signal_number);
+    // and returns once it is continued: true then, false where it did not
+    // stop (the signal ignored from the start, or the process group
+    // orphaned, whose stops the system discards).
+    bool Stop(int signal_number);
+    // The file status flags that the handlers put back on tty_out after
+    // their last bytes, where the device changed the shared ones; -1 for
+    // none.
+    void SetOutputFlags(int flags);
     // What the terminal shows, for the restore made from a handler.
     void SetShownRows(int rows, bool at_bottom);
 };

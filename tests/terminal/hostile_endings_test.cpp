@@ -4,10 +4,14 @@
 // stopped reading when the ending signal comes.
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <thread>
 #include <utility>
 
@@ -72,10 +76,12 @@ protected:
     }
 
     // The program under a shell command of its own (the pid is the
-    // program's, through exec), with no core dumps.
-    std::unique_ptr<ProgramInPane> Start(const std::string& before_exec = "") {
-        const std::string command =
-            "ulimit -c 0; " + before_exec + " exec " + ShellQuoted(PUNDARVELL_BINARY) + " -s -h";
+    // program's, through exec, and through the wrapper's own exec), with no
+    // core dumps.
+    std::unique_ptr<ProgramInPane> Start(const std::string& before_exec = "",
+                                         const std::string& wrapper = "") {
+        const std::string command = "ulimit -c 0; " + before_exec + " exec " + wrapper + " " +
+                                    ShellQuoted(PUNDARVELL_BINARY) + " -s -h";
         return std::make_unique<ProgramInPane>(
             dir_, PaneOptions{.program = "sh", .arguments = "-c " + ShellQuoted(command)});
     }
@@ -250,37 +256,195 @@ TEST_F(HostileEnding, StopHandsBackAndContinueRedraws) {
               "");
 }
 
+// The process's state letter as the system tells it (R, S, T, ...).
+char ProcessState(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const std::size_t after_name = line.rfind(')');
+    return after_name == std::string::npos || after_name + 2 >= line.size() ? '?'
+                                                                            : line[after_name + 2];
+}
+
+bool WaitForState(int pid, char state, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (ProcessState(pid) != state) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// The terminal stops reading (flow control from its side), and resizes
+// that redraw the whole screen fill what it holds, until the program waits
+// in a write.
+void Stall(const TmuxSession& session) {
+    const std::string tty = session.Format("#{pane_tty}");
+    ASSERT_EQ(std::system(("stty ixon -F " + ShellQuoted(tty)).c_str()), 0);
+    session.SendKeys("C-s");
+    for (int i = 0; i < 200; ++i) {
+        session.Resize(i % 2 == 0 ? 81 : 80, 25);
+    }
+    std::this_thread::sleep_for(300ms);
+}
+
+// Whether the suite may run the program as another user than the
+// terminal's owner: as root, with setpriv.
+bool CanChangeUser() {
+    return geteuid() == 0 && std::system("command -v setpriv >/dev/null 2>&1") == 0;
+}
+
 // The terminal stops reading (flow control from its side) while the
-// program echoes a key: a SIGTERM or a SIGINT must still end the run within
-// a second, with the settings put back.
+// program echoes a key: a SIGTERM, a SIGINT or a SIGQUIT must still end
+// the run within a second, with the settings put back, also where the
+// program runs as another user than the terminal's owner (after su, sudo
+// -u), so that it cannot open the terminal anew by its name.
 TEST_F(HostileEnding, EndingSignalEndsAStalledRunWithinASecond) {
-    for (const auto& [signal_number, code] : {std::pair{SIGTERM, 128 + SIGTERM}, {SIGINT, 255}}) {
-        SCOPED_TRACE(signal_number);
-        for (const char* stale : {"rc", "pid", "before", "after"}) {
+    struct Case {
+        const char* as;  // the command the program runs under
+        int signal_number;
+        int exit_code;
+    };
+    const std::string nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    const Case cases[] = {
+        {"", SIGTERM, 128 + SIGTERM},  {"", SIGINT, 255},
+        {"", SIGQUIT, 128 + SIGQUIT},  {nobody.c_str(), SIGTERM, 128 + SIGTERM},
+        {nobody.c_str(), SIGINT, 255}, {nobody.c_str(), SIGQUIT, 128 + SIGQUIT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.as) + " signal " + std::to_string(c.signal_number));
+        if (*c.as != '\0' && !CanChangeUser()) {
+            std::cout << "[ SKIPPED  ] as another user: the suite cannot change user here "
+                         "(it needs root and setpriv)\n";
+            continue;
+        }
+        for (const char* stale : {"rc", "pid", "before", "after", "geek.res"}) {
             std::filesystem::remove(dir_.Path() / stale);
         }
-        const auto pane = Start();
+        // The other user creates the result file in the folder.
+        std::filesystem::permissions(dir_.Path(), std::filesystem::perms::all);
+        const auto pane = Start("", c.as);
         const TmuxSession& session = pane->Session();
         ASSERT_TRUE(pane->WaitForNamePrompt()) << session.Capture();
-        const std::string tty = session.Format("#{pane_tty}");
-        ASSERT_EQ(std::system(("stty ixon -F " + ShellQuoted(tty)).c_str()), 0);
-        session.SendKeys("C-s");
-        session.Type(std::string(100, 'x'));
-        std::this_thread::sleep_for(300ms);
+        Stall(session);
         const int pid = pane->Pid();
         ASSERT_FALSE(Gone(pid));
         const auto sent = std::chrono::steady_clock::now();
-        ASSERT_EQ(kill(pid, signal_number), 0);
+        ASSERT_EQ(kill(pid, c.signal_number), 0);
         const bool ended = WaitUntilGone(pid, 3s);
         const auto took = std::chrono::steady_clock::now() - sent;
         session.SendKeys("C-q");  // the shell's line and the exit code get through
+        if (!ended) {
+            kill(pid, SIGKILL);
+        }
         ASSERT_TRUE(ended) << "still blocked in a write";
         EXPECT_LT(took, 1s);
         const std::optional<int> exit_code = pane->WaitForExit(10s);
         ASSERT_TRUE(exit_code.has_value()) << session.Capture();
-        EXPECT_EQ(*exit_code, code);
+        EXPECT_EQ(*exit_code, c.exit_code);
         EXPECT_EQ(pane->SettingsAfter(), pane->SettingsBefore());
     }
+}
+
+bool WaitForFile(const TempDir& dir, const std::string& name) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!dir.Exists(name) || dir.ReadFile(name).empty()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// An interactive shell with job control, as a user has it.
+std::unique_ptr<TmuxSession> JobShell(const TempDir& dir) {
+    auto session = std::make_unique<TmuxSession>(
+        "PS1='$ ' exec bash --norc --noprofile --noediting -i", dir.Path().string(), 80, 25);
+    EXPECT_TRUE(session->WaitFor("$"));
+    return session;
+}
+
+// A stop that comes while the terminal has stopped reading is honoured
+// like any other: the process stops within a second, and fg, with the
+// terminal reading again, gives it its screen back.
+TEST_F(HostileEnding, StopDuringAStallStops) {
+    const auto session = JobShell(dir_);
+    session->Type("sh -c 'echo $$ > pid; exec " + std::string(PUNDARVELL_BINARY) + " -s -h'");
+    session->SendKeys("Enter");
+    ASSERT_TRUE(session->WaitFor("Пpедставьтесь")) << session->Capture();
+    const int pid = std::stoi(dir_.ReadFile("pid"));
+    Stall(*session);
+    ASSERT_EQ(ProcessState(pid), 'S');
+    ASSERT_EQ(kill(pid, SIGTSTP), 0);
+    const bool stopped = WaitForState(pid, 'T', 1s);
+    session->SendKeys("C-q");
+    EXPECT_TRUE(stopped) << "state " << ProcessState(pid);
+    ASSERT_TRUE(session->WaitFor("Stopped")) << session->Capture();
+    session->Type("fg");
+    session->SendKeys("Enter");
+    EXPECT_TRUE(WaitForState(pid, 'S', 3s));
+    EXPECT_TRUE(session->WaitFor("Пpедставьтесь")) << session->Capture();
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_TRUE(WaitUntilGone(pid, 3s));
+    EXPECT_EQ(session->Format("#{cursor_flag} #{wrap_flag}"), "1 1");
+}
+
+// Started in the background, the program touches neither the terminal nor
+// its files: it stops as a write from the background would, quietly, and
+// kill %1 (SIGTERM, then SIGCONT) ends it with 143 before it draws or
+// sets anything.
+TEST_F(HostileEnding, BackgroundStartStopsQuietlyAndEndsByItsSignal) {
+    const auto session = JobShell(dir_);
+    session->Type("sh -c 'echo $$ > pid; exec " + std::string(PUNDARVELL_BINARY) + " -s -h' &");
+    session->SendKeys("Enter");
+    ASSERT_TRUE(WaitForFile(dir_, "pid"));
+    const int pid = std::stoi(dir_.ReadFile("pid"));
+    ASSERT_TRUE(WaitForState(pid, 'T', 5s)) << "state " << ProcessState(pid);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(session->Format("#{wrap_flag}"), "1") << "autowrap switched off";
+    EXPECT_EQ(session->Capture().find("Пpедставьтесь"), std::string::npos) << session->Capture();
+    EXPECT_FALSE(dir_.Exists("geek.res")) << "the result file was created";
+
+    session->Type("kill %1; wait %1; echo rc=$?");
+    session->SendKeys("Enter");
+    EXPECT_TRUE(session->WaitFor("rc=143")) << session->Capture();
+    EXPECT_TRUE(WaitUntilGone(pid, 3s));
+    EXPECT_EQ(session->Format("#{cursor_flag} #{wrap_flag}"), "1 1");
+    EXPECT_TRUE(HasSetting(PaneSettings(*session), "icanon"));
+    EXPECT_EQ(session->Capture().find("Пpедставьтесь"), std::string::npos) << session->Capture();
+}
+
+// Stopped from outside and sent on in the background (kill -TSTP, bg), the
+// program stops again quietly instead of drawing over the shell; fg gives
+// it the terminal and its screen back.
+TEST_F(HostileEnding, ContinuedInTheBackgroundStopsAgainQuietly) {
+    const auto session = JobShell(dir_);
+    session->Type("sh -c 'echo $$ > pid; exec " + std::string(PUNDARVELL_BINARY) + " -s -h'");
+    session->SendKeys("Enter");
+    ASSERT_TRUE(session->WaitFor("Пpедставьтесь")) << session->Capture();
+    const int pid = std::stoi(dir_.ReadFile("pid"));
+    ASSERT_EQ(kill(pid, SIGTSTP), 0);
+    ASSERT_TRUE(session->WaitFor("Stopped")) << session->Capture();
+    session->Type("clear; bg");
+    session->SendKeys("Enter");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(WaitForState(pid, 'T', 3s)) << "state " << ProcessState(pid);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(session->Format("#{wrap_flag}"), "1") << "autowrap switched off";
+    EXPECT_EQ(session->Capture().find("Пpедставьтесь"), std::string::npos)
+        << "drew over the shell\n"
+        << session->Capture();
+
+    session->Type("fg");
+    session->SendKeys("Enter");
+    EXPECT_TRUE(session->WaitFor("Пpедставьтесь")) << session->Capture();
+    EXPECT_EQ(session->Format("#{wrap_flag}"), "0");
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_TRUE(WaitUntilGone(pid, 3s));
+    EXPECT_EQ(session->Format("#{cursor_flag} #{wrap_flag}"), "1 1");
 }
 
 }  // namespace
