@@ -164,6 +164,13 @@ async function interview(browser, where) {
   const { page } = session;
   const status = await page.$eval("#status", (element) => element.textContent);
   check(status.startsWith("Код записан в geek.res."), `the page's status "${status}" does not say the code was written`);
+  // However long the result, the status line stays in the window with the
+  // result's start (the download link) under it (to a scroll's rounding).
+  const view = await page.evaluate(() => ({ height: innerHeight,
+    status: document.getElementById("status").getBoundingClientRect().top,
+    download: document.getElementById("download").getBoundingClientRect().bottom }));
+  check(view.status > -1 && view.download <= view.height,
+    `at the end the status is at y ${view.status} and the download link ends at y ${view.download} of ${view.height}`);
   const offer = await page.evaluate(async () => {
     const link = document.getElementById("download");
     const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());

@@ -166,6 +166,11 @@ async function keyboard(browser, server) {
   check(await activeId(page) === "screen", "the screen does not have the focus at the start");
   const ring = await page.$eval("#screen", (canvas) => getComputedStyle(canvas).outlineStyle);
   check(ring !== "none", "the focused screen shows no focus ring");
+  // A screen reader leaves its browse mode for an application, so the
+  // arrows reach the program; the screen's name says which keys it takes.
+  const node = await page.accessibility.snapshot({ root: await page.$("#screen") });
+  check(node.role === "application" && ["Стрелки", "пробел", "Enter", "Escape", "Tab"].every((k) => node.name.includes(k)),
+    `the screen is a "${node.role}" named "${node.name}"`);
   const before = await mirrorText(session);
   await page.keyboard.press("Tab");
   const first = await page.evaluate(() => {

@@ -179,7 +179,22 @@ const PageRuns = (() => {
     const offers = $("offers");
     offers.hidden = false;
     offers.focus({ preventScroll: true });
-    offers.scrollIntoView({ block: "nearest" });
+    bringIntoView(offers);
+  }
+
+  // The result's start (its heading and the download link) shown with the
+  // status line above it when both fit in the window, else alone at the
+  // top. A result already starting in the window stays where it is: a long
+  // one brought to the top would push out what the status says.
+  function bringIntoView(offers) {
+    const top = offers.getBoundingClientRect().top;
+    const start = $("download").getBoundingClientRect().bottom - top;
+    const fits = (from) => from >= 0 && from + start <= window.innerHeight;
+    if (fits(top)) {
+      return;
+    }
+    const line = $("status");
+    (fits(top - line.getBoundingClientRect().top) ? line : offers).scrollIntoView({ block: "start" });
   }
 
   return {
