@@ -39,6 +39,7 @@ struct WatchState {
     termios saved{};
     std::array<char, 24> look_reset{};
     std::size_t look_reset_size = 0;
+    volatile std::sig_atomic_t woken = 0;  // the pipe may hold a wake
     volatile std::sig_atomic_t ending = 0;
     volatile std::sig_atomic_t resized = 0;
     volatile std::sig_atomic_t stop = 0;
@@ -101,6 +102,7 @@ void WriteWithoutWaiting(int fd, const char* bytes, std::size_t size) {
 
 void Wake() {
     const char byte = 0;
+    watch.woken = 1;
     if (write(watch.wake_write, &byte, 1) < 0) {
         return;  // the pipe is full: a wake is pending anyway
     }
@@ -296,7 +298,15 @@ int SignalWatch::WakeFd() const {
     return watch.wake_read;
 }
 
+// Only after a wake: the program takes in what came several times per
+// wait, and a read of an empty pipe each time would be a system call for
+// nothing. A wake that comes while the pipe is read leaves the flag set,
+// so its byte goes with this read or the next.
 void SignalWatch::Drain() {
+    if (watch.woken == 0) {
+        return;
+    }
+    watch.woken = 0;
     char bytes[64];
     while (read(watch.wake_read, bytes, sizeof bytes) > 0) {
     }
