@@ -123,9 +123,12 @@ async function announcer(browser, server) {
   check(JSON.stringify(again) === JSON.stringify([code]), `the button read out ${JSON.stringify(again)}`);
   check(await page.evaluate(() => document.activeElement.id) === "screen",
     "the button did not give the focus back to the screen");
+  const shown = () => page.$eval("#code-so-far", (note) => note.innerText);
+  check(await shown() === code, `beside the button the page shows "${await shown()}"`);
 
   const end = await hear(session, "Escape", true);
   expectHeard("Escape", end, (h) => h.startsWith("Pundarvell ver "), "the exit banner");
+  check(await shown() === "", `after the run's next change the page still shows "${await shown()}"`);
   const heard = await page.evaluate(() => window.heard);
   const mixed = heard.filter((h) => /[а-яё][a-z]|[a-z][а-яё]/i.test(h));
   check(mixed.length === 0, `Latin letters inside Russian words were heard: ${mixed.join(" | ")}`);

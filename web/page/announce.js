@@ -8,11 +8,13 @@
 const PageAnnouncer = (() => {
   const kCodeKey = "F2";
   let region = null;
+  let shown = null;
 
   // The same words twice in a row (two ticks) are still a change of the
   // region's text, so that they are heard again.
   function announce(text) {
     region.setAttribute("aria-busy", "false");
+    shown.textContent = "";
     if (text === "") {
       return;
     }
@@ -23,8 +25,12 @@ const PageAnnouncer = (() => {
     region.setAttribute("aria-busy", "true");
   }
 
+  // Heard, and shown beside the button too, so that a click without a
+  // screen reader is not a click on nothing; gone at the program's next change.
   function readCode() {
-    announce(PageProgram.call("pundarvell_code_so_far", true));
+    const code = PageProgram.call("pundarvell_code_so_far", true);
+    announce(code);
+    shown.textContent = code;
   }
 
   function onKeyDown(event) {
@@ -37,6 +43,7 @@ const PageAnnouncer = (() => {
 
   function ready() {
     region = document.getElementById("announcer");
+    shown = document.getElementById("code-so-far");
     window.addEventListener("keydown", onKeyDown, true);
     document.getElementById("read-code-so-far").addEventListener("click", () => {
       readCode();

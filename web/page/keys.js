@@ -58,7 +58,7 @@ const PageKeys = (() => {
     for (const character of text) {
       if (taken === kPasteLimit) {
         PageRuns.status(`Вставлены первые ${kPasteLimit} знаков из ${text.length}: ` +
-          "длиннее не бывает ни один ответ.");
+          "ответ длиннее не бывает.");
         break;
       }
       pasted.push(character);

@@ -49,7 +49,7 @@ const PageLoader = (() => {
     return bytes;
   }
 
-  const kFileAddress = "Страница открыта как файл (адрес file:), а так браузер не даёт ей " +
+  const kFileAddress = "Страница открыта как файл (адрес file:), и браузер не даёт ей " +
     "загрузить pundarvell.wasm. Откройте её через веб-сервер: make web-serve в исходниках или " +
     "python3 -m http.server в папке страницы, затем http://127.0.0.1:8000/";
 
@@ -76,7 +76,7 @@ const PageLoader = (() => {
   function load(ready) {
     if (typeof WebAssembly !== "object") {
       fail("Этот браузер не выполняет WebAssembly (он выключен или не поддерживается), " +
-        "а программа сделана на нём. Включите WebAssembly или откройте страницу в другом браузере.");
+        "а без него программа не работает. Включите WebAssembly или откройте страницу в другом браузере.");
       return {};
     }
     // A file: address cannot fetch; the one-file page need not.
