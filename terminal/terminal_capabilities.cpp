@@ -18,19 +18,30 @@ namespace {
 constexpr std::string_view kCursorColour = "\x1b]12;rgb:aa/aa/aa\a";
 constexpr std::string_view kColourReset = "\x1b]112\a";
 constexpr std::string_view kStyleReset = "\x1b[0 q";
+// st (0.9) leaves OSC 112 aside, but puts a colour of its table back with
+// OSC 104, and its cursor's colour is the table's 256th in its shipped
+// configuration.
+constexpr std::string_view kStColourReset = "\x1b]104;256\a";
+
+bool IsSt(std::string_view term) {
+    return term == "st" || term.starts_with("st-");
+}
 
 // Terminals that take DECSCUSR and OSC 12 and 112 although their terminfo
 // entries, or a missing one, do not say so: xterm and the emulators that
 // name themselves after it (VTE's, kitty, Konsole), rxvt-unicode, st,
 // alacritty, foot, mlterm and tmux. Plain rxvt, screen and the consoles of
-// the systems would show the bytes or worse.
+// the systems would show the bytes or worse. rxvt-unicode has no way back
+// to its own cursor colour (no OSC 112, a reset keeps it, and it answers no
+// question for it): its shell keeps the light grey, which shows on its
+// default white as on a dark background.
 bool TakesCursorLook(std::string_view term) {
     const auto starts = [term](std::string_view prefix) { return term.starts_with(prefix); };
-    return starts("xterm") || starts("rxvt-unicode") || term == "st" || starts("st-") ||
-           starts("alacritty") || starts("foot") || starts("mlterm") || starts("tmux");
+    return starts("xterm") || starts("rxvt-unicode") || IsSt(term) || starts("alacritty") ||
+           starts("foot") || starts("mlterm") || starts("tmux");
 }
 
-CursorLook LookFor(bool styles, std::string_view style_reset, bool colour) {
+CursorLook LookFor(std::string_view term, bool styles, std::string_view style_reset, bool colour) {
     CursorLook look;
     if (styles) {
         look.reset += style_reset;
@@ -38,6 +49,9 @@ CursorLook LookFor(bool styles, std::string_view style_reset, bool colour) {
     if (colour) {
         look.colour = kCursorColour;
         look.reset += kColourReset;
+        if (IsSt(term)) {
+            look.reset += kStColourReset;
+        }
     }
     return look;
 }
@@ -137,7 +151,7 @@ TerminalTraits TraitsFromTerminfo(int fd) {
     const bool colour =
         known_look || (HasString("Cs", "\x1b]12;%p1%s\a") && HasString("Cr", kColourReset));
     // The reset is read before the entry goes: the string is the entry's.
-    traits.cursor = LookFor(capabilities.cursor_styles, StyleReset(), colour);
+    traits.cursor = LookFor(term, capabilities.cursor_styles, StyleReset(), colour);
     del_curterm(cur_term);
     return traits;
 }
@@ -160,6 +174,7 @@ TerminalTraits GuessTraits(std::string_view term) {
     capabilities.insert_delete_lines = modern;
     capabilities.cursor_forward = !term.empty() && !starts("dumb");
     capabilities.cursor_styles = TakesCursorLook(term);
-    traits.cursor = LookFor(capabilities.cursor_styles, kStyleReset, capabilities.cursor_styles);
+    traits.cursor =
+        LookFor(term, capabilities.cursor_styles, kStyleReset, capabilities.cursor_styles);
     return traits;
 }

@@ -138,8 +138,9 @@ TEST(CursorLook, IsGuessedFromTheName) {
     const std::string reset = "\x1b[0 q" + kColourReset;
     const LookCase cases[] = {
         {"rxvt-unicode-256color", true, kGrey, reset},
-        {"st-256color", true, kGrey, reset},
-        {"st", true, kGrey, reset},
+        // st puts its cursor's colour back only as its colour 256.
+        {"st-256color", true, kGrey, reset + "\x1b]104;256\a"},
+        {"st", true, kGrey, reset + "\x1b]104;256\a"},
         {"xterm-kitty", true, kGrey, reset},
         {"alacritty", true, kGrey, reset},
         {"rxvt", false, "", ""},
