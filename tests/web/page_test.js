@@ -319,10 +319,13 @@ async function sizes(browser, server) {
   check(screen.width >= 0.9 * 412, `on a phone the screen is ${screen.width} px of 412`);
   check(await phone.page.$eval("#touch-hint", (hint) => hint.offsetHeight > 0 && hint.innerText.includes("набок")),
     "no hint on a phone held upright");
+  // The click a tap makes may come after the tap's own events.
+  const focusGoesTo = (id, failure) => phone.page.waitForFunction((want) => document.activeElement.id === want,
+    { timeout: 5000 }, id).catch(async () => check(false, `${failure}: the focus is on "${await activeId(phone.page)}"`));
   await phone.page.tap("#screen");
-  check(await activeId(phone.page) === "typing", "a tap on the screen does not bring up the keyboard");
+  await focusGoesTo("typing", "a tap on the screen does not bring up the keyboard");
   await phone.page.tap('#keybar button[data-key="Enter"]');
-  check(await activeId(phone.page) === "typing", "a key-bar tap took the focus from the keyboard");
+  await focusGoesTo("typing", "a key-bar tap took the focus from the keyboard");
   await typeKeys(phone, ["Enter"]);
   await settle(phone, false);
   await typeKeys(phone, ["Escape"]);
@@ -334,7 +337,8 @@ async function sizes(browser, server) {
   noPageErrors(phone);
 
   for (const [name, viewport, scale] of [["500 px", { width: 500, height: 700 }, null],
-    ["1280x800", { width: 1280, height: 800 }, 1], ["4K", { width: 3840, height: 2160 }, 4]]) {
+    ["1280x800", { width: 1280, height: 800 }, 1], ["1920x1080", { width: 1920, height: 1080 }, 2],
+    ["4K", { width: 3840, height: 2160 }, 4]]) {
     const session = await openPage(browser, server, ["-s", "-h"], null, null, viewport);
     await settle(session, false);
     const box = await boxOf(session.page, "#screen");
