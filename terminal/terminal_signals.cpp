@@ -283,12 +283,6 @@ SignalWatch::~SignalWatch() {
         const Watched& watched = watch.watched[--watch.watched_count];
         sigaction(watched.signal_number, &watched.previous, nullptr);
     }
-    // A run that a hangup ends goes on to its exit: the hangup that a
-    // closing terminal sends, which may come only now, or once more, must
-    // not turn its exit code into a death by signal.
-    if (watch.ending == SIGHUP) {
-        signal(SIGHUP, SIG_IGN);
-    }
     close(watch.wake_read);
     close(watch.wake_write);
     watch.wake_read = watch.wake_write = -1;

@@ -37,8 +37,7 @@ public:
     SignalWatch(int tty_in, const termios& saved, int tty_out, std::string_view look_reset);
     SignalWatch(const SignalWatch&) = delete;
     SignalWatch& operator=(const SignalWatch&) = delete;
-    // Puts the earlier handlers back; after a hangup, the hangup's stays
-    // ignored while the process goes on to its end.
+    // Puts the earlier handlers back.
     ~SignalWatch();
 
     // Readable while a signal waits to be handled.
@@ -47,8 +46,8 @@ public:
     // The first of SIGINT, SIGTERM and SIGHUP received, or 0. It stays set:
     // the run is ending.
     int EndingSignal() const;
-    // The terminal's input has ended: the run ends as by a hangup, and the
-    // hangup signals that may still come are that same ending.
+    // The terminal's input has ended: the run ends as by a hangup, and a
+    // hangup signal that comes while the watch lasts is that same ending.
     void HungUp();
     // Whether the terminal was resized since the last call.
     bool TakeResize();

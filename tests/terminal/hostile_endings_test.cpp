@@ -111,11 +111,15 @@ TEST_F(HostileEnding, ClosedTerminalEndsWithTheHangupCode) {
         // with ptrace, and the kernel continues a process group that the
         // session's leader leaves with a stopped member: the check would wait
         // for its stop for ever, spinning. The hangup's ending is the same
-        // without it.
+        // without it. Only the program's own standard error goes to err: a
+        // hangup that comes once the program has handed the terminal back
+        // may still end it by the signal (129 all the same), which the
+        // shell that waits for it reports on its own.
         dir_.WriteFile("inner.sh", "trap " + ShellQuoted(hangup_trap) + " HUP\n" +
-                                       "ASAN_OPTIONS=detect_leaks=0 " +
+                                       "ASAN_OPTIONS=detect_leaks=0 sh -c 'exec \"$0\" -s -h "
+                                       "2>err' " +
                                        ShellQuoted(PUNDARVELL_BINARY) +
-                                       " -s -h 2>err\n"
+                                       "\n"
                                        "echo $? > rc.new && mv rc.new rc\n");
         dir_.WriteFile("run.sh", "sh ./inner.sh\nexec sleep 600\n");
         TmuxSession session("sh ./run.sh", dir_.Path().string(), 80, 25);
