@@ -1,8 +1,8 @@
-// The cursor in a real xterm on a virtual X server: at the name prompt it
-// shows as the light grey underline the program asked for, in the cell
-// where the program's own screen has it, on the program's black screen
-// (where xterm's own cursor, in its default black foreground, would not
-// show at all).
+// The cursor in real terminal emulators (xterm, rxvt-unicode, st) on a
+// virtual X server: at the name prompt it shows as the light grey underline
+// the program asked for, in the cell where the program's own screen has it,
+// on the program's black screen (where xterm's and rxvt-unicode's own
+// cursors, in their default black foreground, would not show at all).
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -169,7 +169,22 @@ Box Where(const WindowPicture& picture, std::uint32_t colour) {
 }
 
 constexpr std::uint32_t kGrey = 0xAAAAAA;
-constexpr int kInnerBorder = 2;  // xterm's -b
+// The pixels between the window's edge and the text: xterm's and
+// rxvt-unicode's -b, st's built-in border.
+constexpr int kInnerBorder = 2;
+
+// An emulator and its options for an 80x25 window with that border and no
+// scroll bar, before its -e.
+struct Emulator {
+    const char* name;
+    std::vector<std::string> command;
+};
+
+const Emulator kEmulators[] = {
+    {"xterm", {"xterm", "-geometry", "80x25", "-b", std::to_string(kInnerBorder)}},
+    {"urxvt", {"urxvt", "+sb", "-geometry", "80x25", "-b", std::to_string(kInnerBorder)}},
+    {"st", {"st", "-g", "80x25"}},
+};
 
 // The pixels of one cell of the window's 80x25, from the top-left corner.
 Box CellOf(const WindowPicture& picture, int column, int row) {
@@ -186,11 +201,14 @@ bool Inside(const Box& inner, const Box& outer) {
            inner.top >= outer.top && inner.bottom <= outer.bottom;
 }
 
-TEST(XtermCursor, NamePromptShowsTheGreyUnderlineInItsCell) {
-    for (const char* tool : {"Xvfb", "xterm", "xwd"}) {
+class EmulatorCursor : public testing::TestWithParam<Emulator> {};
+
+TEST_P(EmulatorCursor, NamePromptShowsTheGreyUnderlineInItsCell) {
+    const Emulator& emulator = GetParam();
+    for (const std::string tool : {"Xvfb", emulator.name, "xwd", "xdotool"}) {
         if (!HasCommand(tool)) {
-            GTEST_SKIP() << tool
-                         << " is not installed; the xterm picture needs Xvfb, xterm and xwd";
+            GTEST_SKIP() << tool << " is not installed; the " << emulator.name
+                         << " picture needs Xvfb, " << emulator.name << ", xwd and xdotool";
         }
     }
     TempDir dir;
@@ -198,11 +216,13 @@ TEST(XtermCursor, NamePromptShowsTheGreyUnderlineInItsCell) {
     const VirtualDisplay display(dir.Path().string());
     ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
     const std::string on_display = "DISPLAY=" + display.Name();
-    const Child xterm({"env", on_display, "LANG=C.UTF-8", "xterm", "-geometry", "80x25", "-b",
-                       std::to_string(kInnerBorder), "-e", "sh", "-c",
-                       "echo $WINDOWID > window.new && mv window.new window; exec \"$0\" -s -h",
-                       PUNDARVELL_BINARY},
-                      dir.Path().string());
+    std::vector<std::string> command = {"env", on_display, "LANG=C.UTF-8"};
+    command.insert(command.end(), emulator.command.begin(), emulator.command.end());
+    command.insert(
+        command.end(),
+        {"-e", "sh", "-c", "echo $WINDOWID > window.new && mv window.new window; exec \"$0\" -s -h",
+         PUNDARVELL_BINARY});
+    const Child terminal(command, dir.Path().string());
 
     const TextScreen own = RunOwn(SampleCatalogue(), KeyScript()).screen;
     ASSERT_FALSE(own.Shape().hidden);
@@ -211,15 +231,25 @@ TEST(XtermCursor, NamePromptShowsTheGreyUnderlineInItsCell) {
     std::optional<WindowPicture> picture;
     Box cursor;
     Box cell;
+    bool focused = false;
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (!Inside(cursor, cell) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(100ms);
         if (!dir.Exists("window")) {
             continue;
         }
+        const std::string window = std::to_string(std::stoul(dir.ReadFile("window")));
+        // Without a window manager only xterm takes the focus from the
+        // pointer; the others draw an unfocused cursor as an outline.
+        if (!focused) {
+            const std::string focus =
+                on_display + " timeout 5 xdotool windowfocus --sync " + window;
+            focused = std::system(focus.c_str()) == 0;
+            std::this_thread::sleep_for(200ms);
+            continue;
+        }
         const std::string command = "cd " + dir.Path().string() + " && " + on_display +
-                                    " xwd -silent -out shot.xwd -id " +
-                                    std::to_string(std::stoul(dir.ReadFile("window")));
+                                    " xwd -silent -out shot.xwd -id " + window;
         if (std::system(command.c_str()) != 0) {
             continue;
         }
@@ -237,5 +267,10 @@ TEST(XtermCursor, NamePromptShowsTheGreyUnderlineInItsCell) {
     EXPECT_GE(cursor.top, cell.top + height / 2) << "in the cell's lower half: an underline";
     EXPECT_LE(cursor.bottom - cursor.top + 1, height / 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Emulators, EmulatorCursor, testing::ValuesIn(kEmulators),
+                         [](const testing::TestParamInfo<Emulator>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
