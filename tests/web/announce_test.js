@@ -11,29 +11,31 @@ const { check, openPage, typeKeys, settle, runCase } = require("./browser_sessio
 
 // Logs every new text of the live region while it is not busy (the same
 // text set again is no change a screen reader must speak), and counts the
-// changes made while it is.
+// changes made while it is. Watched from the document's first node: on a
+// busy machine the program may start, and speak, before DOMContentLoaded.
 function recordRegion() {
   window.heard = [];
   window.busyChanges = 0;
   window.busySeen = false;
-  document.addEventListener("DOMContentLoaded", () => {
+  let last = "";
+  new MutationObserver(() => {
     const region = document.getElementById("announcer");
-    let last = region.textContent;
-    new MutationObserver(() => {
-      const busy = region.getAttribute("aria-busy") === "true";
-      window.busySeen = window.busySeen || busy;
-      if (region.textContent === last) {
-        return;
-      }
-      last = region.textContent;
-      if (busy) {
-        ++window.busyChanges;
-      } else {
-        window.heard.push(last.trim());
-      }
-    }).observe(region, { childList: true, characterData: true, subtree: true, attributes: true,
-      attributeFilter: ["aria-busy"] });
-  });
+    if (!region) {
+      return;
+    }
+    const busy = region.getAttribute("aria-busy") === "true";
+    window.busySeen = window.busySeen || busy;
+    if (region.textContent === last) {
+      return;
+    }
+    last = region.textContent;
+    if (busy) {
+      ++window.busyChanges;
+    } else {
+      window.heard.push(last.trim());
+    }
+  }).observe(document, { childList: true, characterData: true, subtree: true, attributes: true,
+    attributeFilter: ["aria-busy"] });
 }
 
 const heardCount = ({ page }) => page.evaluate(() => window.heard.length);
