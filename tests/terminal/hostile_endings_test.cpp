@@ -412,10 +412,12 @@ TEST_F(HostileEnding, BackgroundStartStopsQuietlyAndEndsByItsSignal) {
     EXPECT_EQ(session->Capture().find("Пpедставьтесь"), std::string::npos) << session->Capture();
     EXPECT_FALSE(dir_.Exists("geek.res")) << "the result file was created";
 
-    session->Type("kill %1; wait %1; echo rc=$?");
+    session->Type("kill %1");
     session->SendKeys("Enter");
-    EXPECT_TRUE(session->WaitFor("rc=143")) << session->Capture();
     EXPECT_TRUE(WaitUntilGone(pid, 3s));
+    // The shell tells how the job ended at its next prompt.
+    session->SendKeys("Enter");
+    EXPECT_TRUE(session->WaitFor("Exit 143")) << session->Capture();
     EXPECT_EQ(session->Format("#{cursor_flag} #{wrap_flag}"), "1 1");
     EXPECT_TRUE(HasSetting(PaneSettings(*session), "icanon"));
     EXPECT_EQ(session->Capture().find("Пpедставьтесь"), std::string::npos) << session->Capture();
