@@ -1,6 +1,6 @@
 // The page around the program in headless Chromium, one case per run:
 //
-//   node page_test.js loading|failures|keyboard|copying|end|sizes|axe|long_paste|big_catalogue|restarts
+//   node page_test.js loading|failures|keyboard|skip|copying|end|sizes|axe|long_paste|big_catalogue|restarts
 //
 // What a person meets before, beside and after the program: the first text
 // on a slow link, the failures in words, the keyboard that is never
@@ -198,6 +198,30 @@ async function keyboard(browser, server) {
   await typeKeys(session, ["Enter"]);
   await settle(session, false);
   check(await mirrorText(session) !== greeting, "Enter after a control did not reach the program");
+  noPageErrors(session);
+}
+
+// "Сразу к вопросам" while the title types itself starts a run at the name
+// prompt and ticks the two boxes; once the run has answers it leaves the
+// run alone, the options kept for the next one.
+async function skip(browser, server) {
+  const session = await openPage(browser, server, []);
+  const { page } = session;
+  await page.click("#skip");
+  await settle(session, false);
+  check((await nameRow(session)).includes("едставьтесь, пожалуйста"),
+    `after the click the screen reads:\n${await mirrorText(session)}`);
+  const options = () => page.evaluate(() => [document.getElementById("args").value,
+    document.getElementById("no-splash").checked, document.getElementById("no-intro").checked].join(" "));
+  check(await options() === "-s -h true true", `the options read "${await options()}"`);
+  check(await activeId(page) === "screen", `the focus is on "${await activeId(page)}"`);
+  await typeKeys(session, ["Я", "Enter", "Enter"]);
+  await settle(session, false);
+  const list = await mirrorText(session);
+  await page.click("#skip");
+  await settle(session, false);
+  check(await mirrorText(session) === list, `a click with answers given started again:\n${await mirrorText(session)}`);
+  check(await options() === "-s -h true true", `the options read "${await options()}"`);
   noPageErrors(session);
 }
 
@@ -473,4 +497,4 @@ async function restarts(browser, server) {
   noPageErrors(session);
 }
 
-runCase({ loading, failures, keyboard, copying, end, sizes, axe, long_paste, big_catalogue, restarts });
+runCase({ loading, failures, keyboard, skip, copying, end, sizes, axe, long_paste, big_catalogue, restarts });

@@ -58,7 +58,8 @@ const PageControls = (() => {
   }
 
   // Before the program has loaded, the words wait in the field for the
-  // first run.
+  // first run. A run with answers has left the title and the introduction
+  // behind: it goes on, and the options wait for the next run.
   function skipToQuestions() {
     if (!programReady) {
       $("args").value = ($("args").value + " -s -h").trim();
@@ -66,7 +67,9 @@ const PageControls = (() => {
     }
     toggleOption(kNoSplash, "-s", true);
     toggleOption(kNoIntro, "-h", true);
-    PageRuns.start();
+    if (!PageRuns.answered()) {
+      PageRuns.start();
+    }
   }
 
   // Where the browser gives no clipboard (a page not served over https or

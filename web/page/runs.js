@@ -201,6 +201,7 @@ const PageRuns = (() => {
     start, status, keyAwaited,
     programLoaded: () => { loaded = true; },
     running: () => current !== null,
+    answered: () => current !== null && hasAnswers(),
     ended: () => ended,
   };
 })();
