@@ -169,7 +169,7 @@ async function keyboard(browser, server) {
   // A screen reader leaves its browse mode for an application, so the
   // arrows reach the program; the screen's name says which keys it takes.
   const node = await page.accessibility.snapshot({ root: await page.$("#screen") });
-  check(node.role === "application" && ["Стрелки", "пробел", "Enter", "Escape", "Tab"].every((k) => node.name.includes(k)),
+  check(node.role === "application" && ["стрелки", "пробел", "Enter", "Escape", "Tab"].every((k) => node.name.includes(k)),
     `the screen is a "${node.role}" named "${node.name}"`);
   const before = await mirrorText(session);
   await page.keyboard.press("Tab");
