@@ -1,8 +1,8 @@
 // The Windows edition's real console under wine, in a tmux pane: start-up
-// screens and colours, a whole interview, the endings, the size notice and
-// the tone, each held against the program's own run on the scripted
-// device, with the console's modes, cursor and attribute compared before
-// and after the run in the same console.
+// screens and colours, a whole interview, two runs in one folder, the
+// endings, the size notice and the tone, each held against the program's
+// own run on the scripted device, with the console's modes, cursor and
+// attribute compared before and after the run in the same console.
 //
 // What wine cannot show: its console keeps VT sequences as text in its
 // buffer, so the program writes cells there and the VT path is proved only
@@ -139,6 +139,55 @@ TEST_F(WineEdition, WholeInterviewWritesTheSameResultFile) {
     const OwnRun ended = RunOwn(catalogue, all_keys.Enter(), {"-s", "-h"}, today);
     ExpectEnding(pane, ended, 0);
     EXPECT_EQ(dir.ReadFile("geek.res"), ended.result);
+}
+
+// Two runs in one folder: the second meets the result file the first holds
+// open (its sharing mode lets no other handle write it), is refused with
+// the warning and changes nothing in it; the first then writes its whole
+// file as if alone.
+TEST_F(WineEdition, ResultFileIsHeldByOneRunAtATime) {
+    const std::string catalogue = SampleCatalogue();
+    const SampleRun run = SampleRunKeys();
+    const Date today = LocalDate();
+    const auto question =
+        std::find_if(run.checkpoints.begin(), run.checkpoints.end(),
+                     [](const Checkpoint& c) { return c.name == "first category ticked"; });
+    ASSERT_NE(question, run.checkpoints.end());
+    TempDir folder;
+    folder.WriteFile("geek_in.dat", catalogue);
+    const WineProgramInPane first(folder);
+    ASSERT_TRUE(first.Session().WaitFor("Пpедставьтесь", std::chrono::seconds(30)))
+        << first.Session().Capture();
+    ASSERT_EQ(SendPaced(first.Session(), run.keys, 0, question->keys,
+                        {.catalogue = catalogue, .today = today, .cursor = false}),
+              "");
+    const OwnRun at_question =
+        RunOwn(catalogue, FirstKeys(run.keys, question->keys), {"-s", "-h"}, today);
+    ASSERT_EQ(WaitForOwnScreen(first.Session(), at_question.screen), "");
+    const std::string held = folder.ReadFile("geek.res");
+    ASSERT_FALSE(held.empty()) << "the first run has written its header";
+
+    TempDir second_dir;
+    const WineProgramInPane second(second_dir, WineOptions{.folder = folder.Path().string()});
+    const std::optional<int> second_ended = second.WaitForExit(std::chrono::seconds(45));
+    EXPECT_EQ(folder.ReadFile("geek.res"), held) << "the second run changed the file";
+    ASSERT_TRUE(second_ended.has_value()) << second.Session().Capture();
+    EXPECT_EQ(*second_ended, 0);
+    EXPECT_TRUE(second.Session().WaitFor("Файл 'geek.res' не может быть создан!.."))
+        << second.Session().Capture();
+    EXPECT_EQ(second.ConsoleAfter(), second.ConsoleBefore());
+
+    ASSERT_EQ(SendPaced(first.Session(), run.keys, question->keys, run.keys.Keys().size(),
+                        {.catalogue = catalogue, .today = today, .cursor = false}),
+              "");
+    ASSERT_EQ(
+        WaitForOwnScreen(first.Session(), RunOwn(catalogue, run.keys, {"-s", "-h"}, today).screen),
+        "");
+    SendScript(first.Session(), KeyScript().Enter());
+    KeyScript all_keys = run.keys;
+    const OwnRun ended = RunOwn(catalogue, all_keys.Enter(), {"-s", "-h"}, today);
+    ExpectEnding(first, ended, 0);
+    EXPECT_EQ(folder.ReadFile("geek.res"), ended.result);
 }
 
 struct Ending {

@@ -38,14 +38,21 @@ std::string WineProgramInPane::Missing() {
 // wine's console, seeing Ctrl-C come from its terminal, also sends SIGINT
 // to the terminal's foreground processes: the script outlives it, as the
 // Windows command prompt outlives a Ctrl-C that its program handles, and
-// it outlives the hangup of a closed pane to tell the exit code.
+// it outlives the hangup of a closed pane to tell the exit code. The
+// probe's own files are named from the root, which wine finds on its drive
+// of the whole file system, so that the program may run in another folder.
 WineProgramInPane::WineProgramInPane(const TempDir& dir, const WineOptions& options) : dir_(dir) {
-    dir.WriteFile("run.sh", "trap true INT HUP\nwhile [ ! -e go ]; do sleep 0.01; done\n" +
-                                WineEnvironment() + "wine " +
+    const std::string pane_folder = dir.Path().string();
+    const std::string folder = options.folder.empty() ? pane_folder : options.folder;
+    dir.WriteFile("run.sh", "trap true INT HUP\nwhile [ ! -e go ]; do sleep 0.01; done\n(cd " +
+                                ShellQuoted(folder) + " && " + WineEnvironment() + "exec wine " +
                                 ShellQuoted((kBuild / "console-probe.exe").string()) +
-                                (options.can_enlarge ? " --enlarge-when enlarge" : "") +
-                                " report.txt pundarvell.exe " + options.arguments +
-                                "\nrc=$?\nprintf 'rc=%s' $rc\necho $rc > rc.new && mv rc.new rc\n"
+                                (options.can_enlarge
+                                     ? " --enlarge-when " + ShellQuoted(pane_folder + "/enlarge")
+                                     : "") +
+                                " " + ShellQuoted(pane_folder + "/report.txt") +
+                                " pundarvell.exe " + options.arguments +
+                                ")\nrc=$?\nprintf 'rc=%s' $rc\necho $rc > rc.new && mv rc.new rc\n"
                                 "exec sleep 600\n");
     session_ = std::make_unique<TmuxSession>("sh ./run.sh", dir.Path().string(), options.columns,
                                              options.rows);

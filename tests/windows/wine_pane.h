@@ -19,6 +19,9 @@ struct WineOptions {
     int rows = 25;
     bool record_output = false;  // keep every byte the pane is sent
     bool can_enlarge = false;    // the probe waits to set the console to 80x25
+    // The folder the program runs in, when not the pane's own: the pane's
+    // script, report and exit code stay in the pane's folder.
+    std::string folder = "";
 };
 
 class WineProgramInPane {
@@ -27,7 +30,8 @@ public:
     // what is missing, for the test's skip message.
     static std::string Missing();
 
-    // Runs pundarvell.exe in `dir`, which the test has filled.
+    // Runs pundarvell.exe in `dir` (or options.folder), which the test has
+    // filled.
     WineProgramInPane(const TempDir& dir, const WineOptions& options = {});
 
     const TmuxSession& Session() const { return *session_; }
