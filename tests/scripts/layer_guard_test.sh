@@ -55,9 +55,9 @@ for layer in "${!layers[@]}"; do
     check_folder "$build_dir/include-$layer" "${layers[$layer]}"
 done
 # The other builds' libraries (the web device by em++, the Windows device).
-for spec in "$@"; do
-    other_build=${spec%%:*}
-    rest=${spec#*:}
+for other in "$@"; do
+    other_build=${other%%:*}
+    rest=${other#*:}
     check_folder "$other_build/include-${rest%%=*}" "${rest#*=}"
 done
 
