@@ -39,7 +39,7 @@ const path = require("path");
 const readline = require("readline");
 const { pathToFileURL } = require("url");
 const zlib = require("zlib");
-const { serve, launchChromium } = require("../tools/browser/page_host.js");
+const { serve, launchChromium, slowLinkPage } = require("../tools/browser/page_host.js");
 
 // What a first visit loads; the service worker that keeps them for the
 // visits after it stays out, as its cache would answer the later loads.
@@ -47,7 +47,6 @@ const kHostedFiles = ["index.html", "page.js", "pundarvell.js", "pundarvell.wasm
 
 const kLoads = 7;
 const kSlowLoads = 3;
-const kSlowLink = { offline: false, latency: 400, downloadThroughput: 50000, uploadThroughput: 50000 };
 const kIdleMs = 5000;
 const kDownPresses = 20;
 const kKeyGapMs = 50;
@@ -93,12 +92,7 @@ async function firstFrames(browser, url) {
 async function slowLink(browser, url) {
   const loads = { first_text_ms: [], first_frame_ms: [] };
   for (let i = 0; i < kSlowLoads; ++i) {
-    const page = await browser.newPage();
-    await page.setCacheEnabled(false);
-    await page.evaluateOnNewDocument(recordDrawing);
-    const cdp = await page.createCDPSession();
-    await cdp.send("Network.enable");
-    await cdp.send("Network.emulateNetworkConditions", kSlowLink);
+    const page = await slowLinkPage(browser, recordDrawing);
     await page.goto(url, { timeout: 120000 });
     await page.waitForFunction(() => window.drawings.length > 0, { timeout: 120000 });
     const times = await page.evaluate(() => ({

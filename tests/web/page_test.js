@@ -11,13 +11,11 @@
 
 const fs = require("fs");
 const path = require("path");
-const { serve, press } = require("../../tools/browser/page_host.js");
+const { serve, press, slowLinkPage } = require("../../tools/browser/page_host.js");
 const {
   check, scratchFolder, openPage, typeKeys, settle, mirrorText, runCase, kWebBuild,
 } = require("./browser_session.js");
 
-// 400 kbit/s each way and 400 ms of round trip, as CDP emulates them.
-const kSlowLink = { offline: false, latency: 400, downloadThroughput: 50000, uploadThroughput: 50000 };
 const kFailureMs = 5000;
 
 const statusText = (page) => page.$eval("#status", (element) => element.textContent);
@@ -86,12 +84,7 @@ function recordLoading() {
 // On a slow link the heading, the keys and "Загрузка…" come first, long
 // before the program's bytes have arrived; the bar shows their progress.
 async function loading(browser, server) {
-  const page = await browser.newPage();
-  await page.setCacheEnabled(false);
-  await page.evaluateOnNewDocument(recordLoading);
-  const cdp = await page.createCDPSession();
-  await cdp.send("Network.enable");
-  await cdp.send("Network.emulateNetworkConditions", kSlowLink);
+  const page = await slowLinkPage(browser, recordLoading);
   await page.goto(pageUrl(server, "-s -h"), { waitUntil: "domcontentloaded", timeout: 60000 });
   const text = await page.$eval("header", (element) => element.innerText);
   for (const words of ["Pundarvell", "Geek Code", "↑", "↓", "Пробел", "Enter", "ESC", "Сразу к вопросам", "-s -h"]) {

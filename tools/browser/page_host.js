@@ -71,4 +71,19 @@ async function press({ page, cdp }, key) {
   }
 }
 
-module.exports = { serve, launchChromium, launchFirefox, press };
+// 400 kbit/s each way and 400 ms of round trip, as CDP emulates them.
+const kSlowLink = { offline: false, latency: 400, downloadThroughput: 50000, uploadThroughput: 50000 };
+
+// A new page without its cache, behind the slow link, `script` run in each
+// document before the page's own (Chromium only: the link is a DevTools one).
+async function slowLinkPage(browser, script) {
+  const page = await browser.newPage();
+  await page.setCacheEnabled(false);
+  await page.evaluateOnNewDocument(script);
+  const cdp = await page.createCDPSession();
+  await cdp.send("Network.enable");
+  await cdp.send("Network.emulateNetworkConditions", kSlowLink);
+  return page;
+}
+
+module.exports = { serve, launchChromium, launchFirefox, press, slowLinkPage };
