@@ -21,7 +21,7 @@ std::vector<std::string> Paragraphs(int columns, int rows) {
     // build's compiler) crashes on a string variable initialised from one.
     std::string russian = "Pundarvell";
     russian.append(" нужен терминал "_cp866).append(needed);
-    russian.append(", а этот "_cp866).append(has);
+    russian.append(", а тут "_cp866).append(has);
     russian.append(". Увеличьте окно; Ctrl-C - выход."_cp866);
     return {
         russian,

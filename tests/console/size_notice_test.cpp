@@ -38,17 +38,17 @@ TEST(SizeNotice, RussianThenEnglishWrappedToTheWindow) {
     const Case cases[] = {
         {80,
          24,
-         {"Pundarvell нужен терминал 80x25, а этот 80x24. Увеличьте окно; Ctrl-C - выход.",
+         {"Pundarvell нужен терминал 80x25, а тут 80x24. Увеличьте окно; Ctrl-C - выход.",
           "Pundarvell needs an 80x25 terminal, this is 80x24. Enlarge it; Ctrl-C quits."}},
         {40,
          10,
-         {"Pundarvell нужен терминал 80x25, а этот", "40x10. Увеличьте окно; Ctrl-C - выход.",
+         {"Pundarvell нужен терминал 80x25, а тут", "40x10. Увеличьте окно; Ctrl-C - выход.",
           "Pundarvell needs an 80x25 terminal, this", "is 40x10. Enlarge it; Ctrl-C quits."}},
         // Too few rows: the first lines, whole.
-        {30, 2, {"Pundarvell нужен терминал", "80x25, а этот 30x2. Увеличьте"}},
+        {30, 2, {"Pundarvell нужен терминал", "80x25, а тут 30x2. Увеличьте"}},
         {10, 3, {"Pundarvell", "нужен", "терминал"}},
         // Words wider than the window are left out, never cut.
-        {5, 4, {"нужен", "а", "этот", "5x4."}},
+        {5, 4, {"нужен", "а тут", "5x4.", "окно;"}},
         {1, 1, {"а"}},
         {0, 0, {}},
     };
