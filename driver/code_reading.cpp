@@ -50,8 +50,7 @@ TokenReading Read(const DecodedToken& token) {
         }
         if (!part.reading.empty()) {
             reading.lines.push_back({1, std::string(kReadingLead) + part.mark +
-                                            std::string(kReadingTail) +
-                                            cp866::ToUtf8(part.reading)});
+                                            std::string(kReadingTail) + part.reading});
         }
         previous = &part;
     }

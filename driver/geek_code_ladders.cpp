@@ -1,77 +1,53 @@
 #include "driver/geek_code_ladders.h"
 
 #include <algorithm>
-#include <array>
+#include <string>
+#include <vector>
 
-#include "console/cp866.h"
+#include "driver/geek_code_312_readings.h"
 
 namespace {
 
-// Every 3.12 ladder is an unbroken run of signs, so its two ends say it all:
-// d runs from d++ (suit and tie) down to d--- (punk). The forms 3.12 writes
-// with "!" in front of the letters (!d, !tv, !r, !z) cannot come out of a
-// slot's letters and code, so they are not here.
-constexpr std::array<GeekCodeLadder, 35> kLadders = {{
-    {"d", "dress", 2, 3, "x ? pu", ""},
-    {"s", "shape", 3, 3, "", ""},
-    {"a", "age", 3, 5, "?", ""},
-    {"C", "computers", 4, 3, "", ""},
-    {"U", "Unix", 4, 3, "", "BLUAVHIOSCX*"},
-    {"P", "Perl", 5, 3, "!", ""},
-    {"L", "Linux", 5, 3, "", ""},
-    {"E", "Emacs", 3, 4, "", ""},
-    {"W", "the World Wide Web", 3, 2, "", ""},
-    {"N", "Usenet news", 4, 4, "*", ""},
-    {"o", "the Usenet Oracle", 5, 2, "", ""},
-    {"K", "Kibo", 6, 4, "", ""},
-    {"w", "Microsoft Windows", 5, 3, "", ""},
-    {"O", "OS/2", 3, 4, "", ""},
-    {"M", "the Macintosh", 2, 2, "", ""},
-    {"V", "VMS", 3, 2, "", ""},
-    {"PS", "social politics", 3, 3, "", ""},
-    {"PE", "economic politics", 3, 2, "", ""},
-    {"Y", "cypherpunks", 3, 3, "", ""},
-    {"PGP", "PGP", 4, 4, "", ""},
-    {"t", "Star Trek", 3, 3, "*", ""},
-    {"5", "Babylon 5", 4, 2, "", ""},
-    {"X", "The X-Files", 4, 2, "", ""},
-    {"R", "role-playing games", 3, 3, "*", ""},
-    {"tv", "television", 3, 2, "", ""},
-    {"b", "books", 4, 2, "", ""},
-    {"DI", "Dilbert", 5, 3, "", ""},
-    {"D", "Doom", 4, 4, "", ""},
-    {"G", "the Geek Code", 5, 2, "", ""},
-    {"e", "education", 5, 2, "*", ""},
-    {"h", "housing", 2, 4, "! *", ""},
-    {"r", "relationships", 3, 3, "* %", ""},
-    {"x", "sex life", 5, 3, "* ** ?", ""},
-    {"y", "sex life", 5, 3, "* ** ?", ""},
-    {"z", "sex life", 5, 3, "* ** ?", ""},
-}};
+// The ratings of the forms written as the letters and something after them
+// (dx, h!, z**), separated by blanks; the forms with "!" before the letters
+// (!d, !tv, !z+) are no rating a slot's code can give.
+std::string RatingsOfForms(const GeekCodeLadder& ladder) {
+    std::string ratings;
+    for (const GeekCodeForm& form : ladder.forms) {
+        if (!form.written.starts_with(ladder.letters)) {
+            continue;
+        }
+        if (!ratings.empty()) {
+            ratings += ' ';
+        }
+        ratings += form.written.substr(ladder.letters.size());
+    }
+    return ratings;
+}
 
-// The 3.12 forms that are one of the program's marks behind the letters. In
-// the sex categories the mark may follow any rung (y++* is y++ and a
-// pervert); 3.12 writes the others behind the bare letters, but a reader
-// who sees the mark in that category takes it in that sense all the same.
-struct OwnMarkMeaning {
-    std::string_view letters;  // the categories, separated by blanks
-    std::string_view mark;
-    std::string_view reading;
+// The written-down table with each ladder's `others` filled in from its
+// forms. The texts of `others` live beside the ladders and never move.
+class LadderTable {
+public:
+    LadderTable() {
+        others_.reserve(geek_code_312::kLadders.size());
+        for (const GeekCodeLadder& ladder : geek_code_312::kLadders) {
+            others_.push_back(RatingsOfForms(ladder));
+        }
+        ladders_.assign(geek_code_312::kLadders.begin(), geek_code_312::kLadders.end());
+        for (std::size_t i = 0; i < ladders_.size(); ++i) {
+            ladders_[i].others = others_[i];
+        }
+    }
+    LadderTable(const LadderTable&) = delete;
+    LadderTable& operator=(const LadderTable&) = delete;
+
+    std::span<const GeekCodeLadder> Ladders() const { return ladders_; }
+
+private:
+    std::vector<std::string> others_;
+    std::vector<GeekCodeLadder> ladders_;
 };
-constexpr std::array<OwnMarkMeaning, 12> kOwnMarkMeanings = {{
-    {"d", "?", "понятия не имеет, во что одевается"_cp866},
-    {"P", "!", "админ не даёт поставить Perl"_cp866},
-    {"N", "*", "только и делает, что читает конференции"_cp866},
-    {"t", "*", "узнаёт себя в Барклае, главном зануде \"Звёздного пути\""_cp866},
-    {"R", "*", "считает, что жизнь и так ролевая игра"_cp866},
-    {"e", "*", "жизни учится по книгам \"Автостопом по Галактике\""_cp866},
-    {"h", "!", "всё ещё живёт с родителями"_cp866},
-    {"h", "*", "не понимает, где живёт: лаборатория и есть дом"_cp866},
-    {"r", "*", "состоит в клубе разочарованных одиночек"_cp866},
-    {"r", "%", "переживает разрыв: партнёр недавно ушёл"_cp866},
-    {"x y z", "*", "открыто признаёт за собой извращённые вкусы"_cp866},
-    {"x y z", "?", "держит интимную жизнь в тайне: буква говорит только о поле"_cp866},
-}};
 
 // Whether a list of words separated by blanks holds this one.
 bool ListHolds(std::string_view list, std::string_view word) {
@@ -96,6 +72,24 @@ std::optional<int> SignCount(std::string_view signs) {
     return std::nullopt;
 }
 
+// The text of the rung of this height, the highest rung being `top` "+".
+std::string_view RungOf(std::span<const std::string_view> rungs, int top, int height) {
+    const int index = top - height;
+    if (index < 0 || index >= static_cast<int>(rungs.size())) {
+        return {};
+    }
+    return rungs[static_cast<std::size_t>(index)];
+}
+
+// The entry whose field (its letters, or a form as written) is exactly `key`.
+template <typename Entry>
+const Entry* FindBy(std::span<const Entry> entries, std::string_view Entry::*field,
+                    std::string_view key) {
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const Entry& entry) { return entry.*field == key; });
+    return found == entries.end() ? nullptr : &*found;
+}
+
 }  // namespace
 
 std::optional<int> GeekCodeLadder::Height(std::string_view rating) const {
@@ -111,8 +105,51 @@ bool GeekCodeLadder::IsOtherForm(std::string_view rating) const {
     return ListHolds(others, rating);
 }
 
+std::string_view GeekCodeLadder::Rung(int height) const {
+    return RungOf(rungs, top, height);
+}
+
+std::string_view GeekCodeLadder::SecondRung(int height) const {
+    return RungOf(second_rungs, top, height);
+}
+
+const GeekCodeForm* GeekCodeLadder::Form(std::string_view written) const {
+    return FindBy(forms, &GeekCodeForm::written, written);
+}
+
+std::span<const GeekCodeLadder> GeekCodeLadders() {
+    static const LadderTable table;
+    return table.Ladders();
+}
+
+const GeekCodeLadder* FindLadder(std::string_view letters) {
+    return FindBy(GeekCodeLadders(), &GeekCodeLadder::letters, letters);
+}
+
+std::span<const GeekCodeName> UnixFlavours() {
+    return geek_code_312::kUnixFlavours;
+}
+
+std::span<const GeekCodeName> TypeFields() {
+    return geek_code_312::kTypeFields;
+}
+
+const GeekCodeName* FindUnixFlavour(std::string_view letters) {
+    return FindBy(UnixFlavours(), &GeekCodeName::letters, letters);
+}
+
+const GeekCodeName* FindTypeField(std::string_view letters) {
+    return FindBy(TypeFields(), &GeekCodeName::letters, letters);
+}
+
+std::string_view GeneralModifierMeaning(std::string_view sign) {
+    const GeekCodeName* modifier =
+        FindBy(geek_code_312::kGeneralModifiers, &GeekCodeName::letters, sign);
+    return modifier == nullptr ? std::string_view() : modifier->meaning;
+}
+
 const GeekCodeLadder* LadderBegunBy(std::string_view letters) {
-    for (const GeekCodeLadder& ladder : kLadders) {
+    for (const GeekCodeLadder& ladder : GeekCodeLadders()) {
         if (letters.size() > ladder.letters.size() && letters.starts_with(ladder.letters)) {
             return &ladder;
         }
@@ -124,12 +161,10 @@ std::optional<LadderMatch> MatchLadder(std::string_view letters, std::size_t fie
     if (letters.empty()) {
         return std::nullopt;
     }
-    for (const GeekCodeLadder& ladder : kLadders) {
-        if (ladder.letters == letters) {
-            return LadderMatch{ladder, {}};
-        }
+    if (const GeekCodeLadder* exact = FindLadder(letters)) {
+        return LadderMatch{*exact, {}};
     }
-    for (const GeekCodeLadder& ladder : kLadders) {
+    for (const GeekCodeLadder& ladder : GeekCodeLadders()) {
         if (ladder.letters.size() > field_size && letters.size() == field_size &&
             ladder.letters.starts_with(letters)) {
             return LadderMatch{ladder, ladder.letters.substr(field_size)};
@@ -139,9 +174,9 @@ std::optional<LadderMatch> MatchLadder(std::string_view letters, std::size_t fie
 }
 
 std::string_view MarkReading(std::string_view category_letters, std::string_view mark) {
-    for (const OwnMarkMeaning& meaning : kOwnMarkMeanings) {
-        if (meaning.mark == mark && ListHolds(meaning.letters, category_letters)) {
-            return meaning.reading;
+    for (const geek_code_312::MarkText& text : geek_code_312::kMarkTexts) {
+        if (text.mark == mark && ListHolds(text.letters, category_letters)) {
+            return text.reading;
         }
     }
     return {};
