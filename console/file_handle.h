@@ -25,7 +25,10 @@ public:
     // opened for reading, no other run may open it to write. Opening for
     // writing leaves the content in place, so that a file refused only
     // after the open (another run holds it, it is the catalogue) keeps
-    // every byte; Empty() then empties it.
+    // every byte; Empty() then empties it. A result name in a folder that
+    // everyone may write (a sticky /tmp) is refused where it is a link or
+    // another user's file there, which could lead the run to empty a file
+    // its owner never meant it to.
 
     FileHandle() = default;
     FileHandle(const FileHandle&) = delete;
@@ -38,9 +41,10 @@ public:
     bool IsOpen() const { return native_ != kClosed; }
     // Whether both handles are open on one file, however each was named.
     bool SameFileAs(const FileHandle& other) const;
-    // Empties a regular file opened for writing (a device has nothing to
-    // empty); 0 or a DOS error number.
-    int Empty();
+    // Cuts a regular file opened for writing back to its first `size`
+    // bytes (a device has nothing to cut); 0 or a DOS error number.
+    int CutTo(long long size);
+    int Empty() { return CutTo(0); }
     // Bytes read into the buffer, 0 at the end, -1 on failure.
     long long Read(char* buffer, std::size_t size);
     // Writes all of it, retrying partial writes; false on failure.

@@ -96,6 +96,9 @@ void TextFile::WriteLine(std::string_view text) {
     std::string line(text);
     line += "\r\n";
     if (!file_.WriteAll(line)) {
+        // A write cut short (a file size limit, a disk that filled) leaves
+        // the file at its last whole line; the run ends anyway, with 101.
+        file_.CutTo(static_cast<long long>(written_));
         Fail(dos_error::kDiskWriteError, "WriteLn", name_);
     }
     written_ += line.size();

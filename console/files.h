@@ -55,13 +55,15 @@ public:
     // Empties the file opened for writing; 0 or a DOS error number.
     int Empty() { return file_.Empty(); }
     // Writes the text and CR LF straight to the file, so that what was
-    // written survives an early end; a failed write is runtime error 101.
+    // written survives an early end; a failed write is runtime error 101,
+    // and leaves the file cut back to the lines written whole.
     void WriteLine(std::string_view text);
     void Close();
     // Opens the named file for reading back what this file's writes put
     // there, and no more: a device that gives without end (/dev/zero) or
     // a file that grew meanwhile cannot flood the run. A failure is a
-    // runtime error.
+    // runtime error. The file stays open, and so held, until it is closed
+    // or this object ends.
     void OpenRead(std::string_view cp866_name);
     bool AtEnd();
     // The next line without its line end.

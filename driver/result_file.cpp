@@ -69,6 +69,9 @@ std::string DateText(const Date& date) {
     return ToText(date.day) + "-" + ToText(date.month) + "-" + ToText(date.year);
 }
 
+// The file read back stays open, with its read lock, until the run ends:
+// another run started meanwhile in the same folder is refused rather than
+// emptying the code on show.
 void ShowResultFile(RunState& state) {
     Console& console = state.console;
     console.SetForeground(colour::kLightMagenta);
@@ -80,7 +83,6 @@ void ShowResultFile(RunState& state) {
         }
         console.WriteLine(state.Answer);
     }
-    state.result_file.Close();
 }
 
 }  // namespace

@@ -65,6 +65,15 @@ void AskName(RunState& state) {
     WaitEnter(console);
 }
 
+// A runtime error's report stands on a line of its own, also where the
+// failure came in the middle of one (a code row being shown).
+void WriteReport(Console& console, const RuntimeFault& fault) {
+    if (console.CursorColumn() != 1) {
+        console.WriteLine();
+    }
+    console.WriteLine(RuntimeErrorReport(fault));
+}
+
 // Called while an ending is being handled: its exit code, after writing on
 // the screen what must survive. Anything that is no ending goes on up.
 int ExitCodeOfEnding(Console& console) {
@@ -73,10 +82,10 @@ int ExitCodeOfEnding(Console& console) {
     } catch (const ProgramEnd& end) {
         return end.exit_code;
     } catch (const RuntimeFault& fault) {
-        console.WriteLine(RuntimeErrorReport(fault));
+        WriteReport(console, fault);
         return fault.error_number;
     } catch (const std::bad_alloc&) {
-        console.WriteLine(RuntimeErrorReport(RuntimeFault{kHeapOverflow, kHeapPlace}));
+        WriteReport(console, RuntimeFault{kHeapOverflow, kHeapPlace});
         return kHeapOverflow;
     } catch (const BreakRequested&) {
         console.WriteLine("^C");

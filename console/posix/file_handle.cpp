@@ -4,6 +4,7 @@
 #include "console/file_handle.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,18 +69,84 @@ bool IsRegular(int fd) {
     return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// An advisory lock over the whole file, never waited for: a write lock
-// while one run writes the file, a read lock while it reads it back. Only
-// a lock that another process holds refuses the file; a file system that
-// keeps no locks cannot refuse, and a device is shared by every run.
+// Locks of both kinds that other programs take, over the whole file and
+// never waited for: a write lock while one run writes the file, a read
+// lock while it reads it back. Only a lock that another process holds
+// refuses the file; a file system that keeps no locks cannot refuse, and a
+// device is shared by every run. The record locks are the open file's
+// own, not the process's, so that no other descriptor of the file that the
+// run closes can drop them.
 bool Lock(int fd, FileHandle::Mode mode) {
     if (mode == FileHandle::Mode::kReadRegular || !IsRegular(fd)) {
         return true;
     }
+    const bool write = mode == FileHandle::Mode::kWrite;
     struct flock whole {};
-    whole.l_type = mode == FileHandle::Mode::kWrite ? F_WRLCK : F_RDLCK;
+    whole.l_type = write ? F_WRLCK : F_RDLCK;
     whole.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_SETLK, &whole) == 0 || (errno != EAGAIN && errno != EACCES);
+#ifdef F_OFD_SETLK
+    const int set_lock = F_OFD_SETLK;
+#else
+    const int set_lock = F_SETLK;
+#endif
+    if (::fcntl(fd, set_lock, &whole) != 0 && (errno == EAGAIN || errno == EACCES)) {
+        return false;
+    }
+    return ::flock(fd, (write ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+// In a folder that everyone may write and only owners may delete from (a
+// sticky /tmp), another user can leave a link or a file of theirs under the
+// name the run writes, to have it empty a file it could not touch itself.
+// The kernel refuses both where it protects such folders; the open does so
+// everywhere: no link is followed there, and a file that belongs neither
+// to this user nor to the folder's owner is refused.
+struct Folder {
+    int fd = -1;
+    std::string entry;  // the name inside it
+    bool shared = false;
+    uid_t owner = 0;
+};
+
+Folder FolderOf(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    Folder folder;
+    const std::string path = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+    folder.entry = slash == std::string::npos ? name : name.substr(slash + 1);
+    folder.fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat info {};
+    if (folder.fd >= 0 && ::fstat(folder.fd, &info) == 0) {
+        folder.shared = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
+        folder.owner = info.st_uid;
+    }
+    return folder;
+}
+
+bool OwnedHere(int fd, const Folder& folder) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && (info.st_uid == ::geteuid() || info.st_uid == folder.owner);
+}
+
+// The result file's open: a name that ends in a folder's name (or in "/")
+// is opened as it is, and refused as a folder.
+int OpenForWriting(const std::string& name, int flags) {
+    const Folder folder = FolderOf(name);
+    if (folder.fd < 0 || folder.entry.empty() || !folder.shared) {
+        if (folder.fd >= 0) {
+            ::close(folder.fd);
+        }
+        return ::open(name.c_str(), flags, 0666);
+    }
+    int fd = ::openat(folder.fd, folder.entry.c_str(), flags | O_NOFOLLOW, 0666);
+    if (fd >= 0 && !OwnedHere(fd, folder)) {
+        ::close(fd);
+        fd = -1;
+        errno = EACCES;
+    }
+    const int open_errno = errno;
+    ::close(folder.fd);
+    errno = open_errno;
+    return fd;
 }
 
 }  // namespace
@@ -97,7 +164,7 @@ FileHandle::~FileHandle() {
 int FileHandle::Open(std::string_view cp866_name, Mode mode) {
     const std::string name = FileSystemName(cp866_name);
     constexpr int kCommon = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    const int fd = mode == Mode::kWrite ? ::open(name.c_str(), O_WRONLY | O_CREAT | kCommon, 0666)
+    const int fd = mode == Mode::kWrite ? OpenForWriting(name, O_WRONLY | O_CREAT | kCommon)
                                         : ::open(name.c_str(), O_RDONLY | kCommon);
     if (fd < 0) {
         return DosErrorFor(errno);
@@ -119,8 +186,8 @@ bool FileHandle::SameFileAs(const FileHandle& other) const {
            a.st_ino == b.st_ino;
 }
 
-int FileHandle::Empty() {
-    if (!IsRegular(Descriptor(native_)) || ::ftruncate(Descriptor(native_), 0) == 0) {
+int FileHandle::CutTo(long long size) {
+    if (!IsRegular(Descriptor(native_)) || ::ftruncate(Descriptor(native_), size) == 0) {
         return 0;
     }
     return DosErrorFor(errno);

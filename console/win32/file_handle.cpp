@@ -132,10 +132,12 @@ bool FileHandle::SameFileAs(const FileHandle& other) const {
            a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
 }
 
-int FileHandle::Empty() {
+int FileHandle::CutTo(long long size) {
     const HANDLE handle = Native(native_);
+    LARGE_INTEGER end{};
+    end.QuadPart = size;
     if (GetFileType(handle) != FILE_TYPE_DISK ||
-        (SetFilePointerEx(handle, LARGE_INTEGER{}, nullptr, FILE_BEGIN) && SetEndOfFile(handle))) {
+        (SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle))) {
         return 0;
     }
     return DosErrorFor(GetLastError());
