@@ -216,16 +216,18 @@ TEST(ResultFile, SizeLimitInsideALineLeavesWholeLines) {
     const KeyScript& keys = SampleRunKeys().keys;
     const std::size_t before = KeysBeforeTheFirstCodeLine(catalogue, keys);
     ASSERT_LT(before, keys.Keys().size());
-    const std::string header = RunOwn(catalogue, FirstKeys(keys, before), {"-s", "-h"}, LocalDate()).result;
-    const std::string whole = RunOwn(catalogue, FirstKeys(keys, before + 1), {"-s", "-h"}, LocalDate()).result;
+    const std::string header =
+        RunOwn(catalogue, FirstKeys(keys, before), {"-s", "-h"}, LocalDate()).result;
+    const std::string whole =
+        RunOwn(catalogue, FirstKeys(keys, before + 1), {"-s", "-h"}, LocalDate()).result;
     const std::size_t limit = header.size() + (whole.size() - header.size()) / 2;
 
     TempDir dir;
     dir.WriteFile("geek_in.dat", catalogue);
-    const ProgramInPane pane(
-        dir, PaneOptions{.program = "prlimit",
-                         .arguments = "--fsize=" + std::to_string(limit) + " " +
-                                      ShellQuoted(PUNDARVELL_BINARY) + " -s -h"});
+    const ProgramInPane pane(dir,
+                             PaneOptions{.program = "prlimit",
+                                         .arguments = "--fsize=" + std::to_string(limit) + " " +
+                                                      ShellQuoted(PUNDARVELL_BINARY) + " -s -h"});
     ASSERT_TRUE(pane.WaitForNamePrompt()) << pane.Session().Capture();
     ASSERT_EQ(SendPaced(pane.Session(), keys, 0, before, SampleOf(catalogue)), "");
     SendScript(pane.Session(), keys, before, before + 1);

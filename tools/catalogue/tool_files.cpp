@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -17,14 +18,13 @@ namespace {
 // Opening must not wait: a FIFO opened for reading would block until a
 // writer came, so the open does not wait and the descriptor's own type then
 // refuses it.
-// Writing opens without emptying, as what the name reached is known only
-// once it is open, and without waiting for a FIFO's reader (ENXIO).
+// A new file is the tool's own, created where no file was.
 #ifdef _WIN32
 constexpr int kReadFlags = O_RDONLY | O_BINARY;
-constexpr int kWriteFlags = O_WRONLY | O_CREAT | O_BINARY;
+constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_BINARY;
 #else
 constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
-constexpr int kWriteFlags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC;
+constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
 #endif
 
 [[noreturn]] void Fail(const std::string& doing, const std::string& path, int error) {
@@ -102,48 +102,101 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit, std::str
     }
 }
 
-void WriteWholeFile(const std::string& path, std::string_view bytes, const std::string& input) {
-    Descriptor file(::open(path.c_str(), kWriteFlags, 0666));
-#ifndef _WIN32
-    if (file.Get() < 0 && errno == ENXIO) {
+namespace {
+
+// What the bytes replace: the file the name leads to, through any link, so
+// that the link stays; a name that leads nowhere yet is created.
+std::filesystem::path Replaced(const std::string& path, const std::string& input) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) {
+        return path;
+    }
+    if (std::filesystem::is_directory(status)) {
+        Fail("create", path, EISDIR);
+    }
+    if (!std::filesystem::is_regular_file(status)) {
         throw ToolError("cannot write " + path + ": not a regular file");
     }
+    if (std::filesystem::equivalent(path, input, error)) {
+        throw ToolError("cannot write " + path + ": it is the file read, " + input);
+    }
+    const std::filesystem::path target = std::filesystem::canonical(path, error);
+    return error ? std::filesystem::path(path) : target;
+}
+
+// The file beside the target that the bytes go to first; removed again
+// unless it took the target's place.
+class NewFile {
+public:
+    explicit NewFile(const std::filesystem::path& target)
+        : path_(target.string() + ".new-" + std::to_string(::getpid())) {}
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    ~NewFile() {
+        if (!placed_) {
+            std::error_code ignored;
+            std::filesystem::remove(path_, ignored);
+        }
+    }
+    const std::string& Path() const { return path_; }
+    void Placed() { placed_ = true; }
+
+private:
+    std::string path_;
+    bool placed_ = false;
+};
+
+#ifdef _WIN32
+int FlushToDisk(int fd) {
+    return ::_commit(fd) == 0 ? 0 : errno;
+}
+#else
+int FlushToDisk(int fd) {
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
 #endif
+
+}  // namespace
+
+// Written beside the file it replaces, flushed to the disk, and only then
+// renamed over it: a disk that fills, or any other failure on the way,
+// leaves the earlier file whole. A replaced file keeps its permissions.
+void WriteWholeFile(const std::string& path, std::string_view bytes, const std::string& input) {
+    const std::filesystem::path target = Replaced(path, input);
+    NewFile written(target);
+    Descriptor file(::open(written.Path().c_str(), kNewFileFlags, 0666));
     if (file.Get() < 0) {
         Fail("create", path, errno);
     }
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) {
-        Fail("write", path, errno);
+#ifndef _WIN32
+    struct stat earlier {};
+    if (::stat(target.c_str(), &earlier) == 0) {
+        ::fchmod(file.Get(), earlier.st_mode & 07777);
     }
-    if (!S_ISREG(info.st_mode)) {
-        throw ToolError("cannot write " + path + ": not a regular file");
-    }
-    std::error_code unknown;
-    if (std::filesystem::equivalent(path, input, unknown)) {
-        throw ToolError("cannot write " + path + ": it is the file read, " + input);
-    }
-#ifdef _WIN32
-    const int emptied = ::_chsize_s(file.Get(), 0);
-#else
-    const int emptied = ::ftruncate(file.Get(), 0) == 0 ? 0 : errno;
 #endif
-    if (emptied != 0) {
-        Fail("write", path, emptied);
-    }
     while (!bytes.empty()) {
-        long long written = 0;
+        long long written_now = 0;
         do {
-            written = ::write(file.Get(), bytes.data(), static_cast<unsigned>(bytes.size()));
-        } while (Interrupted(written));
-        if (written <= 0) {
-            Fail("write", path, written < 0 ? errno : EIO);
+            written_now = ::write(file.Get(), bytes.data(), static_cast<unsigned>(bytes.size()));
+        } while (Interrupted(written_now));
+        if (written_now <= 0) {
+            Fail("write", path, written_now < 0 ? errno : EIO);
         }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        bytes.remove_prefix(static_cast<std::size_t>(written_now));
+    }
+    if (const int flushed = FlushToDisk(file.Get()); flushed != 0) {
+        Fail("write", path, flushed);
     }
     if (file.Release() != 0) {
         Fail("write", path, errno);
     }
+    std::error_code renamed;
+    std::filesystem::rename(written.Path(), target, renamed);
+    if (renamed) {
+        Fail("write", path, renamed.value());
+    }
+    written.Placed();
 }
 
 std::filesystem::path RunningProgram() {

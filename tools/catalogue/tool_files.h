@@ -29,7 +29,8 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit, std::str
 // The running program's own file; empty when the system cannot tell.
 std::filesystem::path RunningProgram();
 
-// Creates the file, or empties a regular one, and writes all of the bytes.
+// Creates the file, or replaces a regular one, with all of the bytes: a
+// replaced file stays whole until the new one is whole on the disk.
 // Refused before anything is written: a file that is not a regular one (a
 // FIFO would wait for a reader, a device take the bytes elsewhere), and the
 // file `input` names, by whatever name, which the bytes were made from.
