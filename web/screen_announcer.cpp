@@ -145,6 +145,22 @@ bool TypedOverBlank(const TextScreen& before, const TextScreen& after) {
            after.At(before.ScreenColumn(), before.ScreenRow()).character == ' ';
 }
 
+// The Geek Code's rows: under the code area's label, or the written file's
+// lines.
+bool IsCodeRow(const TextScreen& screen, int row) {
+    if (row >= kCodeFirstRow && row <= kCodeLastRow &&
+        TrimmedCells(screen, kCodeLabelRow).starts_with(kCodeLabel)) {
+        return true;
+    }
+    return TrimmedCells(screen, row).starts_with(kFileCodePrefix);
+}
+
+// A row as it is heard: a code token for token, other text with its
+// spaced-out words joined.
+std::string SpokenRow(const TextScreen& screen, int row, const std::string& text) {
+    return IsCodeRow(screen, row) ? CyrillicText(text) : SpokenText(text);
+}
+
 // The changed rows in full, one line each, as UTF-8.
 std::string TextChange(const TextScreen& before, const TextScreen& after) {
     std::vector<int> rows;
@@ -166,7 +182,7 @@ std::string TextChange(const TextScreen& before, const TextScreen& after) {
         const std::string text = TrimmedCells(after, row);
         if (!text.empty()) {
             said += said.empty() ? "" : "\n";
-            said += SpokenText(text);
+            said += SpokenRow(after, row, text);
         }
     }
     return said;
@@ -212,7 +228,7 @@ std::string CodeAnnouncement(const TextScreen& screen) {
     if (code.empty()) {
         return SpokenText("Кода на экране пока нет."_cp866);
     }
-    return SpokenText(std::string(kCodeLabel) + " " + code);
+    return CyrillicText(std::string(kCodeLabel) + " " + code);
 }
 
 bool ScreenAnnouncer::StartsChanging(const TextScreen& shown) {

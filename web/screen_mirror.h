@@ -1,6 +1,7 @@
 #pragma once
 // The screen as plain text for the page's hidden mirror, which a screen
-// reader follows: 25 lines of UTF-8, trailing blanks removed.
+// reader follows: 25 lines of UTF-8, trailing blanks removed, the Latin
+// look-alikes of Russian words Cyrillic as they are spoken.
 
 #include <string>
 

@@ -34,6 +34,12 @@ char Cyrillic(char latin) {
     return latin;
 }
 
+// a-z, а-п and р-я, ё.
+bool IsLowercase(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 0xA0 && c <= 0xAF) || (c >= 0xE0 && c <= 0xEF) ||
+           c == 0xF1;
+}
+
 bool IsLetter(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return IsLatin(byte) || IsCyrillic(byte);
@@ -43,8 +49,16 @@ bool IsWordCharacter(char c) {
     return IsLetter(c) || (c >= '0' && c <= '9');
 }
 
+// What may follow a word's last letter: a blank or a stop, not the marks
+// a Geek Code's token goes on with ("x++%").
+bool EndsWord(char c) {
+    return std::string_view(" .,:;!?)]").find(c) != std::string_view::npos;
+}
+
 // The letters of a word spaced out one by one ("P u n d a r v e l l", at
-// least three of them) joined, so that the word is read and not spelled.
+// least three of them, all but the first lowercase as in a word) joined, so
+// that the word is read and not spelled. Single letters that are no word
+// ("M L P E w", a Geek Code's tokens) stay apart.
 std::string Unspaced(std::string_view text) {
     constexpr std::size_t kLeast = 3;
     std::string out;
@@ -54,7 +68,8 @@ std::string Unspaced(std::string_view text) {
         std::string letters;
         const bool starts_word = at == 0 || !IsWordCharacter(text[at - 1]);
         while (starts_word && next < text.size() && IsLetter(text[next]) &&
-               (next + 1 == text.size() || !IsWordCharacter(text[next + 1]))) {
+               (letters.empty() || IsLowercase(static_cast<unsigned char>(text[next]))) &&
+               (next + 1 == text.size() || EndsWord(text[next + 1]))) {
             letters += text[next];
             end = next + 1;
             if (end + 1 >= text.size() || text[end] != ' ') {
@@ -95,6 +110,12 @@ void MadeCyrillic(std::string& text) {
 
 std::string SpokenText(std::string_view cp866_text) {
     std::string text = Unspaced(cp866_text);
+    MadeCyrillic(text);
+    return cp866::ToUtf8(text);
+}
+
+std::string CyrillicText(std::string_view cp866_text) {
+    std::string text(cp866_text);
     MadeCyrillic(text);
     return cp866::ToUtf8(text);
 }

@@ -54,9 +54,10 @@ function expectHeard(key, heard, test, what) {
   check(test(heard), `${key}: heard "${heard}", not ${what}`);
 }
 
-// The screen's mirror is in no live region, yet its text (the program's
-// own, Latin look-alikes and all) is in the accessibility tree for reading
-// at leisure.
+// The screen's mirror is in no live region, yet its text is in the
+// accessibility tree for reading at leisure, its Russian words in Cyrillic
+// letters as the live region says them (the program writes "Пpедставьтесь"
+// with a Latin p).
 async function mirrorIsSilentButReadable({ page }) {
   const regions = await page.evaluate(() => {
     const live = "[aria-live]:not([aria-live=off]), [role=status], [role=log], [role=alert]";
@@ -71,9 +72,9 @@ async function mirrorIsSilentButReadable({ page }) {
     names.push(node.name || "");
     (node.children || []).forEach(walk);
   };
-  walk(await page.accessibility.snapshot({ interestingOnly: false }));
-  check(names.some((name) => name.includes("Пpедставьтесь")),
-    "the mirror's text is not in the accessibility tree");
+  walk(await page.accessibility.snapshot({ root: await page.$("#mirror"), interestingOnly: false }));
+  check(names.some((name) => name.includes("Представьтесь")),
+    "the mirror's text is not in the accessibility tree with its Russian words in Cyrillic letters");
 }
 
 async function announcer(browser, server) {

@@ -135,6 +135,23 @@ function compareText(name, what, actual, expected) {
   check(actual === expected, `${name}: ${what} differs\n--- the page:\n${actual}\n--- expected:\n${expected}`);
 }
 
+// At the final screen the code is heard token for token as the file has
+// it, single-letter tokens apart ("M L P E w"): in the screen's
+// announcement, and on F2 aloud and beside its button.
+async function codeHeardAsWritten({ page }, shot) {
+  const rows = shot.mirror.split("\n").filter((row) => row.startsWith("GC:"));
+  const tokens = rows.map((row) => row.slice(3).trim()).filter((code) => code !== "").join(" ");
+  check(/(^| )[A-Za-z] [A-Za-z] [A-Za-z]( |$)/.test(tokens), `the code "${tokens}" has no single-letter tokens in a row`);
+  const region = () => page.$eval("#announcer", (element) => element.textContent.trim());
+  const announced = await region();
+  const missing = rows.filter((row) => !announced.includes(row));
+  check(missing.length === 0, `the final screen was heard as "${announced}", without ${missing.join(" | ")}`);
+  await page.keyboard.press("F2");
+  const read = await region();
+  const shown = await page.$eval("#code-so-far", (element) => element.textContent);
+  check(read === "Ваш Geek-код: " + tokens && shown === read, `F2 read "${read}" and showed "${shown}", not the code "${tokens}"`);
+}
+
 // ---- the cases
 
 // The whole interview typed as key events: at every shot the page's mirror
@@ -158,6 +175,9 @@ async function interview(browser, where) {
     await settle(session, shot.exit !== null);
     compareText(name, "the text mirror", await mirrorText(session), shot.mirror);
     comparePixels(name, await canvasPixels(session), images[name]);
+    if (name === "final_display") {
+      await codeHeardAsWritten(session, shot);
+    }
   }
   const ended = shots.ended;
   check(ended.exit === 0 && ended.result, "the scripted run did not end with a result file");

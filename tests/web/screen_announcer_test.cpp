@@ -238,15 +238,21 @@ TEST_P(TextAnnouncementTest, SaysTheChangedRowsOrTheTypedCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextAnnouncementTest,
-    testing::Values(
-        TextCase{"Unchanged", {"Имя: Вася"}, {"Имя: Вася"}, ""},
-        TextCase{"TypedCharacter", {"Имя: "}, {"Имя: В"}, "В"},
-        TextCase{"TypedBlank", {"Имя: В"}, {"Имя: В "}, "пробел"},
-        TextCase{"RubbedOut", {"Имя: Ва"}, {"Имя: Ва"}, "стёрто а", "\b \b"},
-        // The Latin H of the program's prompt is heard as Cyrillic.
-        TextCase{
-            "NewRowsInFull", {}, {"Hажмите 'Enter'", "", "  Привет  "}, "Нажмите 'Enter'\nПривет"},
-        TextCase{"ChangeAwayFromTheCursor", {"Один", "Два"}, {"Один!", "Два"}, "Один!"}),
+    testing::Values(TextCase{"Unchanged", {"Имя: Вася"}, {"Имя: Вася"}, ""},
+                    TextCase{"TypedCharacter", {"Имя: "}, {"Имя: В"}, "В"},
+                    TextCase{"TypedBlank", {"Имя: В"}, {"Имя: В "}, "пробел"},
+                    TextCase{"RubbedOut", {"Имя: Ва"}, {"Имя: Ва"}, "стёрто а", "\b \b"},
+                    // The Latin H of the program's prompt is heard as Cyrillic.
+                    TextCase{"NewRowsInFull",
+                             {},
+                             {"Hажмите 'Enter'", "", "  Привет  "},
+                             "Нажмите 'Enter'\nПривет"},
+                    TextCase{"ChangeAwayFromTheCursor", {"Один", "Два"}, {"Один!", "Два"}, "Один!"},
+                    // The written file's code is heard token for token.
+                    TextCase{"CodeRowsAsWritten",
+                             {},
+                             {"Автоp кода: Вася", "GC: GCS d e h r y", " P u n d a r v e l l"},
+                             "Автор кода: Вася\nGC: GCS d e h r y\nPundarvell"}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST(TextAnnouncementTest, ColoursAloneSayNothing) {
@@ -276,6 +282,9 @@ TEST(SpokenTextTest, LookAlikesInsideRussianWordsAndSpacedOutWords) {
         {" P u n d a r v e l l [encoder] П p и в e т"_cp866, " Pundarvell [encoder] Привет"},
         {"a b, x y z1"_cp866, "a b, x y z1"},
         {"x y z wq"_cp866, "xyz wq"},
+        // Single letters that are no word, as a Geek Code's tokens, stay apart.
+        {"M L P E w O V W N o K FN"_cp866, "M L P E w O V W N o K FN"},
+        {"t 5 X D R r x++% tv"_cp866, "t 5 X D R r x++% tv"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SpokenText(c.cp866), c.utf8) << cp866::ToUtf8(c.cp866);
@@ -287,8 +296,9 @@ TEST(CodeAnnouncementTest, TheCodeAreaOrTheWrittenFile) {
     Console console(device);
     EXPECT_EQ(CodeAnnouncement(console.Screen()), "Кода на экране пока нет.");
     ShowCode(console, " GCS/E/O a30 d+*", 1);
-    ShowCode(console, " H s++:->", 2);
-    EXPECT_EQ(CodeAnnouncement(console.Screen()), "Ваш Geek-код: GCS/E/O a30 d+* H s++:->");
+    ShowCode(console, " H s++:-> b e h r y", 2);
+    EXPECT_EQ(CodeAnnouncement(console.Screen()),
+              "Ваш Geek-код: GCS/E/O a30 d+* H s++:-> b e h r y");
 
     console.ResetScreen();
     console.WriteLine("Автоp кода: Вася"_cp866);

@@ -18,6 +18,14 @@ TEST(ScreenMirrorTest, RowsAreUtf8LinesWithoutTrailingBlanks) {
     EXPECT_EQ(MirrorText(screen), expected);
 }
 
+// A screen reader reads the mirror as it hears the announcements: the
+// program's Latin look-alikes in Russian words are Cyrillic there too.
+TEST(ScreenMirrorTest, LookAlikesAreCyrillic) {
+    TextScreen screen;
+    screen.Write("Hажмите 'Enter', Пpедставьтесь"_cp866);
+    EXPECT_EQ(MirrorText(screen), "Нажмите 'Enter', Представьтесь" + std::string(24, '\n'));
+}
+
 TEST(ScreenMirrorTest, BlankScreenIsTwentyFiveEmptyLines) {
     EXPECT_EQ(MirrorText(TextScreen()), std::string(24, '\n'));
 }
