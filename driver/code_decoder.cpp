@@ -13,6 +13,8 @@ namespace {
 using Kind = Expectation::Kind;
 
 constexpr std::string_view kGreater = ">";
+// The program's "$" is a trait forced on one; 3.12's is one's living.
+constexpr std::string_view kForLiving = "$";
 // A constant rather than a literal where it is used: clang 14 crashes on a
 // string variable initialised from a "..."_cp866 literal.
 constexpr std::string_view kProfessionsHeading = "Профессии"_cp866;
@@ -23,10 +25,15 @@ std::string Heading(const CategoryRecord& record) {
 }
 
 TokenPart KnownPart(std::string_view piece, std::string heading, std::string value,
-                    std::string_view mark = {}) {
-    return TokenPart{
-        true, std::string(piece), std::move(heading), std::move(value), std::string(mark), {},
-        false};
+                    std::string_view mark = {}, std::string_view code = {}) {
+    TokenPart part;
+    part.known = true;
+    part.piece = piece;
+    part.code = code;
+    part.heading = std::move(heading);
+    part.value = std::move(value);
+    part.mark = mark;
+    return part;
 }
 
 // The 3.12 sense of the part's mark in the category the record's letters
@@ -35,6 +42,9 @@ void AddMarkReading(const CategoryRecord& record, TokenPart& part) {
     const std::optional<LadderMatch> match = MatchLadder(record.Abbrev.View(), kAbbrevMax);
     if (match && !part.mark.empty()) {
         part.reading = MarkReading(match->ladder.letters, part.mark);
+        if (part.reading.empty() && part.mark == kForLiving) {
+            part.reading = GeneralModifierMeaning(part.mark);
+        }
     }
 }
 
@@ -94,13 +104,13 @@ std::optional<TokenPart> ReadMarkedCore(std::string_view piece, std::string_view
                                         const std::string& heading) {
     if (!greater_behind && rest.starts_with(kGreater)) {
         if (auto value = value_of(rest.substr(1))) {
-            return KnownPart(piece, heading, *value, kGreater);
+            return KnownPart(piece, heading, *value, kGreater, rest.substr(1));
         }
         return std::nullopt;
     }
     for (const CodeAndMark& split : SplitMark(rest, greater_behind)) {
         if (auto value = value_of(split.code)) {
-            return KnownPart(piece, heading, *value, split.mark);
+            return KnownPart(piece, heading, *value, split.mark, split.code);
         }
     }
     return std::nullopt;
@@ -144,7 +154,7 @@ std::optional<std::vector<TokenPart>> ReadProfessions(const Catalogue& catalogue
     }
     const std::string heading(kProfessionsHeading);
     if (token.size() == 1) {
-        return std::vector<TokenPart>{KnownPart(token, heading, std::string("не отмечена"_cp866))};
+        return std::vector<TokenPart>{KnownPart(token, heading, std::string("не отмечены"_cp866))};
     }
     std::vector<TokenPart> parts;
     for (std::string_view letters : Split(token.substr(1), '/')) {
@@ -204,6 +214,17 @@ std::optional<std::vector<TokenPart>> ReadNumber(std::string_view token, std::st
     }
     return std::vector<TokenPart>{
         KnownPart(token, std::move(heading), std::string(token.substr(letter.size())))};
+}
+
+// The letters the program writes in front of a token it composes itself.
+std::optional<std::vector<TokenPart>> WithLetters(std::optional<std::vector<TokenPart>> parts,
+                                                  std::string_view letters) {
+    if (parts) {
+        for (TokenPart& part : *parts) {
+            part.letters = letters;
+        }
+    }
+    return parts;
 }
 
 }  // namespace
@@ -292,13 +313,14 @@ CodeDecoder::Parts CodeDecoder::ReadHead(std::size_t at, std::string_view head) 
     const CategoryRecord& record = catalogue_[expected.slot];
     switch (expected.kind) {
         case Kind::kProfessions:
-            return ReadProfessions(catalogue_, head);
+            return WithLetters(ReadProfessions(catalogue_, head), "G");
         case Kind::kAge:
-            return ReadNumber(head, "a", std::string("Возраст"_cp866));
+            return WithLetters(ReadNumber(head, "a", std::string("Возраст"_cp866)), "a");
         case Kind::kYears:
-            return ReadNumber(head, "c", std::string("Лет за компьютером"_cp866));
+            return WithLetters(ReadNumber(head, "c", std::string("Лет за компьютером"_cp866)),
+                               "c");
         case Kind::kMultiValue:
-            return ReadMultiValue(record, head);
+            return WithLetters(ReadMultiValue(record, head), "g");
         case Kind::kPlain:
         case Kind::kSign:
             break;
@@ -337,6 +359,7 @@ std::optional<TokenPart> CodeDecoder::ReadCore(const Expectation& expected, std:
             return std::nullopt;
     }
     if (part) {
+        part->letters = record.Abbrev.Str();
         AddMarkReading(record, *part);
     }
     return part;

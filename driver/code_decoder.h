@@ -15,11 +15,13 @@
 struct TokenPart {
     bool known = false;
     std::string piece;    // the characters of the token this part reads
+    std::string letters;  // the category's letters ("G" for the professions)
+    std::string code;     // the value's code as written, before the mark
     std::string heading;  // the category: its title and letters
     std::string value;    // the text of the value
     std::string mark;     // the modifier mark, empty for none
     // What a Geek Code 3.12 reader understands by the mark in this category,
-    // where 3.12 gives it a meaning of its own; empty elsewhere.
+    // where 3.12 reads it otherwise (UTF-8); empty elsewhere.
     std::string reading;
     bool listed = false;  // one of several values of one category, named by its piece
 };

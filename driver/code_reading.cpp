@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "console/cp866.h"
+#include "driver/code_decoder.h"
+#include "driver/found_code.h"
+#include "driver/geek_code_grammar.h"
 #include "driver/interview.h"
 
 namespace {
@@ -10,14 +13,32 @@ namespace {
 constexpr std::string_view kUnknownToken = "неизвестный токен";
 constexpr std::string_view kUnknownPart = "неизвестная часть";
 constexpr std::string_view kDash = " — ";
+constexpr std::string_view kNoValue = "значение не отмечено";
 // Under a mark that 3.12 reads its own way in the category: what the
 // user ticked stands above, what others will read stands here.
 constexpr std::string_view kReadingLead = "а читатель Geek Code 3.12 поймёт \"";
 constexpr std::string_view kReadingTail = "\" здесь так: ";
+// A token of this program's own code that its questions do not hold.
+constexpr std::string_view kOnly312Lead = "есть в Geek Code 3.12: ";
+constexpr std::string_view kOnly312Tail = "; в вопросах этого опроса такого значения нет";
+constexpr std::string_view kVersion31Note =
+    "код версии 3.1 прочитан по ступеням 3.12: различий, которые меняли бы смысл известных "
+    "читателю ступеней, между ними не найдено";
+
+std::size_t Columns(std::string_view utf8) {
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
 
 std::string Unknown(bool whole_token, std::string_view utf8_piece) {
     return std::string(whole_token ? kUnknownToken : kUnknownPart) + " \"" +
            std::string(utf8_piece) + "\"";
+}
+
+// A bare code with "?" or "!" is what the interview writes when nothing
+// but that mark is ticked: no value was chosen.
+bool NoValueTicked(const TokenPart& part) {
+    return !part.listed && part.code.empty() && (part.mark == "?" || part.mark == "!");
 }
 
 std::string PartText(const TokenPart& part, bool whole_token) {
@@ -28,103 +49,190 @@ std::string PartText(const TokenPart& part, bool whole_token) {
         return cp866::ToUtf8(part.piece) + std::string(kDash) + cp866::ToUtf8(part.value);
     }
     std::string text = cp866::ToUtf8(part.heading);
-    if (!part.value.empty()) {
-        text += std::string(kDash) + cp866::ToUtf8(part.value);
+    const std::string value =
+        NoValueTicked(part) ? std::string(kNoValue) : cp866::ToUtf8(part.value);
+    if (!value.empty()) {
+        text += std::string(kDash) + value;
     }
     return text;
 }
 
-// The values of a list (professions, the multi-value token) stand under
-// their category's heading; a mark and 3.12's sense of it under the value.
-TokenReading Read(const DecodedToken& token) {
-    TokenReading reading{cp866::ToUtf8(token.text), token.text.size(), token.Known(), {}};
+// The catalogue's reading: the values of a list (professions, the
+// multi-value token) under their category's heading; a mark and 3.12's
+// sense of it under the value.
+std::vector<ReadingLine> CatalogueLines(const DecodedToken& token) {
+    std::vector<ReadingLine> lines;
     const bool whole_token = token.parts.size() == 1;
     const TokenPart* previous = nullptr;
     for (const TokenPart& part : token.parts) {
         if (part.listed && (previous == nullptr || previous->heading != part.heading)) {
-            reading.lines.push_back({0, cp866::ToUtf8(part.heading)});
+            lines.push_back({0, cp866::ToUtf8(part.heading)});
         }
-        reading.lines.push_back({part.listed ? 1 : 0, PartText(part, whole_token)});
+        lines.push_back({part.listed ? 1 : 0, PartText(part, whole_token)});
         if (!part.mark.empty()) {
-            reading.lines.push_back({1, part.mark + " " + cp866::ToUtf8(ModifierText(part.mark))});
+            lines.push_back({1, part.mark + " " + cp866::ToUtf8(ModifierText(part.mark))});
         }
         if (!part.reading.empty()) {
-            reading.lines.push_back({1, std::string(kReadingLead) + part.mark +
-                                            std::string(kReadingTail) + part.reading});
+            lines.push_back({1, std::string(kReadingLead) + part.mark +
+                                    std::string(kReadingTail) + part.reading});
         }
         previous = &part;
+    }
+    return lines;
+}
+
+// The JSON's fields of a token the catalogue read: its letters, the codes
+// of its colon parts joined by ":", their marks, a list's pieces.
+void CatalogueFields(const DecodedToken& token, TokenReading& reading) {
+    reading.source = "catalogue";
+    for (std::size_t i = 0; i < token.parts.size(); ++i) {
+        const TokenPart& part = token.parts[i];
+        if (i == 0) {
+            reading.category = cp866::ToUtf8(part.letters);
+        }
+        if (part.listed) {
+            reading.fields.push_back(cp866::ToUtf8(part.piece));
+            continue;
+        }
+        const bool tail = part.piece.starts_with(':');
+        reading.rating += (tail ? ":" : "") + cp866::ToUtf8(part.code);
+        reading.marks += part.mark;
+    }
+    if (reading.category == "a" || reading.category == "c") {
+        reading.rating = reading.token.substr(1);
+    }
+}
+
+void GeekFields(const GeekToken& token, TokenReading& reading) {
+    reading.source = "3.12";
+    reading.category = token.category;
+    reading.rating = token.rating;
+    reading.prefix = token.prefix;
+    reading.marks = token.marks;
+    reading.wants = token.wants;
+    reading.range = token.range;
+    reading.flavours = token.flavours;
+    reading.fields = token.fields;
+}
+
+TokenReading Reading(std::string_view word, bool known, std::vector<ReadingLine> lines) {
+    TokenReading reading;
+    reading.token = word;
+    reading.columns = Columns(word);
+    reading.known = known;
+    reading.lines = std::move(lines);
+    return reading;
+}
+
+TokenReading UnknownToken(std::string_view word) {
+    return Reading(word, false, {{0, Unknown(true, word)}});
+}
+
+class WordReader {
+public:
+    explicit WordReader(const Catalogue& catalogue) : decoder_(catalogue) {}
+
+    // A word of a "GC:" line: the catalogue first; a token its questions do
+    // not hold is read by 3.12 with a word that says so.
+    TokenReading ReadOwn(std::string_view word) {
+        if (auto reading = ByCatalogue(word)) {
+            return *reading;
+        }
+        if (auto reading = By312(word); reading && reading->known) {
+            reading->lines.front().text = std::string(kOnly312Lead) + reading->lines.front().text;
+            reading->lines.front().text += kOnly312Tail;
+            return *reading;
+        }
+        return Fallback(word);
+    }
+
+    // A word of a code from elsewhere: 3.12 first, then the catalogue.
+    TokenReading ReadForeign(std::string_view word) {
+        if (auto reading = By312(word); reading && reading->known) {
+            return *reading;
+        }
+        if (auto reading = ByCatalogue(word)) {
+            return *reading;
+        }
+        return Fallback(word);
+    }
+
+private:
+    // What 3.12 makes of a word it cannot read (the nearest rung), else the
+    // catalogue's own account of what it could not match.
+    TokenReading Fallback(std::string_view word) {
+        if (auto reading = By312(word)) {
+            return *reading;
+        }
+        return UnknownToken(word);
+    }
+
+    std::optional<TokenReading> By312(std::string_view word) const {
+        const std::optional<GeekToken> token = ParseGeekToken(word);
+        if (!token) {
+            return std::nullopt;
+        }
+        GeekMeaning meaning = ReadGeekToken(*token, WithoutTrailingPunctuation(word));
+        TokenReading reading = Reading(word, meaning.known, std::move(meaning.lines));
+        GeekFields(*token, reading);
+        return reading;
+    }
+
+    std::optional<TokenReading> ByCatalogue(std::string_view word) {
+        bool lost = false;
+        const std::string cp866_word = cp866::FromUtf8(WithoutTrailingPunctuation(word), &lost);
+        if (lost || cp866_word.empty()) {
+            return std::nullopt;
+        }
+        const DecodedToken token = decoder_.DecodeToken(cp866_word);
+        if (!token.Known()) {
+            return std::nullopt;
+        }
+        TokenReading reading = Reading(word, true, CatalogueLines(token));
+        CatalogueFields(token, reading);
+        return reading;
+    }
+
+    CodeDecoder decoder_;
+};
+
+}  // namespace
+
+bool CodeReading::AllKnown() const {
+    return !tokens.empty() && unread == 0 && std::all_of(tokens.begin(), tokens.end(),
+                                          [](const TokenReading& token) { return token.known; });
+}
+
+CodeReading ReadCode(const Catalogue& catalogue, std::string_view bytes, std::size_t max_tokens) {
+    FoundCode found = FindCode(bytes, max_tokens);
+    CodeReading reading;
+    reading.version = found.version;
+    reading.result_file = found.result_file;
+    reading.header = std::move(found.header);
+    reading.skipped = std::move(found.skipped);
+    reading.notes = std::move(found.notes);
+    reading.unread = found.unread;
+    if (reading.version && reading.version->starts_with("3.1") && *reading.version != "3.12") {
+        reading.notes.emplace_back(kVersion31Note);
+    }
+    WordReader reader(catalogue);
+    for (CodeLineFound& line : found.lines) {
+        for (const std::string& word : line.words) {
+            TokenReading token =
+                line.written_by_program ? reader.ReadOwn(word) : reader.ReadForeign(word);
+            token.line = reading.code_lines.size();
+            reading.tokens.push_back(std::move(token));
+        }
+        reading.code_lines.push_back(std::move(line.text));
     }
     return reading;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
+std::string Meaning(const TokenReading& token) {
+    std::string text;
+    for (const ReadingLine& line : token.lines) {
+        text += text.empty() ? "" : (line.level == 0 ? ". " : "; ");
+        text += line.text;
     }
     return text;
-}
-
-// The lines of a Geek Code block around the code.
-bool IsBlockFrame(std::string_view line) {
-    return line.starts_with("-----BEGIN GEEK CODE BLOCK") ||
-           line.starts_with("------END GEEK CODE BLOCK") || line.starts_with("Version:");
-}
-
-// The words of a pasted line, without a result file's "GC:" in front.
-std::vector<std::string_view> Words(std::string_view line) {
-    line = Trimmed(line);
-    if (line.starts_with("GC:")) {
-        line.remove_prefix(3);
-    }
-    std::vector<std::string_view> words;
-    while (!(line = Trimmed(line)).empty()) {
-        std::size_t end = 0;
-        while (end < line.size() && !IsBlank(line[end])) {
-            ++end;
-        }
-        words.push_back(line.substr(0, end));
-        line.remove_prefix(end);
-    }
-    return words;
-}
-
-}  // namespace
-
-std::vector<TokenReading> ReadCodeLine(CodeDecoder& decoder, std::string_view code_line) {
-    std::vector<TokenReading> readings;
-    for (const DecodedToken& token : decoder.DecodeLine(code_line)) {
-        readings.push_back(Read(token));
-    }
-    return readings;
-}
-
-std::vector<TokenReading> ReadPastedCode(const Catalogue& catalogue, std::string_view utf8_text) {
-    CodeDecoder decoder(catalogue);
-    std::vector<TokenReading> readings;
-    while (!utf8_text.empty()) {
-        const std::size_t end = std::min(utf8_text.find('\n'), utf8_text.size());
-        const std::string_view line = Trimmed(utf8_text.substr(0, end));
-        utf8_text.remove_prefix(std::min(end + 1, utf8_text.size()));
-        if (IsBlockFrame(line)) {
-            continue;
-        }
-        for (const std::string_view word : Words(line)) {
-            bool lost = false;
-            const std::string token = cp866::FromUtf8(word, &lost);
-            if (lost) {
-                readings.push_back(
-                    {std::string(word), word.size(), false, {{0, Unknown(true, word)}}});
-            } else {
-                readings.push_back(Read(decoder.DecodeToken(token)));
-            }
-        }
-    }
-    return readings;
 }

@@ -1,36 +1,57 @@
 #pragma once
-// What each token of a written code means, as lines of UTF-8 text: the one
-// reading that the catalogue tool prints beside the tokens and the page
-// shows under its block. A reading line stands at level 0 (a category and
-// its value) or 1 (under it: a listed value, a mark, 3.12's sense of it).
+// What each word of a code means: the one reader behind the catalogue
+// tool's explain, its JSON and the page's two readings. It takes text as
+// people paste it (found_code.h) and reads each word by two sources: the
+// catalogue (this program's questions) and Geek Code 3.12 in our Russian. A
+// code this program wrote reads by the catalogue first, with 3.12's sense
+// under a mark that 3.12 reads otherwise; a code from elsewhere by 3.12
+// first, and letters only the catalogue knows by the catalogue.
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "driver/catalogue.h"
-#include "driver/code_decoder.h"
-
-struct ReadingLine {
-    int level = 0;
-    std::string text;
-};
+#include "driver/geek_code_meaning.h"
 
 struct TokenReading {
-    std::string token;        // UTF-8
-    std::size_t columns = 0;  // its width on a screen of CP866 cells
-    bool known = false;       // every part of it matched a category
+    std::string token;        // UTF-8, as written
+    std::size_t columns = 0;  // its width in characters
+    bool known = false;       // every part of it has a reading
     std::vector<ReadingLine> lines;
+    // The token's parts as the reading took them (the JSON's fields).
+    std::string source;  // "3.12" or "catalogue"; empty when unknown
+    std::string category;
+    std::string rating;
+    std::string prefix;
+    std::string marks;
+    std::optional<std::string> wants;
+    std::optional<std::string> range;
+    std::string flavours;
+    std::vector<std::string> fields;
+    std::size_t line = 0;  // the index of its code line in CodeReading::code_lines
 };
 
-// The tokens of one code line (CP866, the text behind "GC:"), read on from
-// the decoder's place in the interview order.
-std::vector<TokenReading> ReadCodeLine(CodeDecoder& decoder, std::string_view code_line);
+struct CodeReading {
+    std::optional<std::string> version;
+    bool result_file = false;
+    std::vector<std::string> header;      // a result file's lines before the code
+    std::vector<std::string> code_lines;  // the lines the tokens stand on, as written
+    std::vector<TokenReading> tokens;
+    std::vector<std::string> skipped;
+    std::vector<std::string> notes;
+    std::size_t unread = 0;  // words of the code past the most asked for
 
-// A code as a person pastes it (UTF-8): bare tokens, "GC:" lines of a
-// result file, or a whole Geek Code block, over any number of lines and
-// blanks. The block's BEGIN, Version and END lines are passed over; every
-// other word is a token, read in order against the catalogue. A word with
-// characters that CP866 lacks cannot be a category's and is unknown.
-std::vector<TokenReading> ReadPastedCode(const Catalogue& catalogue, std::string_view utf8_text);
+    bool AllKnown() const;
+};
+
+// Any text (UTF-8 or CP866): a result file, a block, a signature, a code;
+// at most max_tokens of its words are read, the others only counted.
+CodeReading ReadCode(const Catalogue& catalogue, std::string_view bytes,
+                     std::size_t max_tokens = SIZE_MAX);
+
+// A token's reading lines joined into one sentence.
+std::string Meaning(const TokenReading& token);

@@ -1,26 +1,26 @@
-// A code as a person pastes it, read token by token against the sample
-// catalogue: bare tokens, a whole block over several lines with extra
-// blanks, unknown tokens among known ones, and garbage that must come back
-// as unknown tokens, never as an exception.
+// Codes as people paste them, read by Geek Code 3.12 and the sample
+// catalogue: every form of reading_forms.tsv field by field, codes in the
+// shapes mail gives them, result files read by the catalogue first, and
+// garbage that must come back as unknown tokens, never as an exception.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/cp866.h"
 #include "driver/code_reading.h"
+#include "driver/code_reading_json.h"
+#include "driver/geek_code_grammar.h"
+#include "driver/geek_code_ladders.h"
 #include "sample_whole_run.h"
 
 namespace {
 
 using sample_run::SampleCatalogue;
-
-struct Expected {
-    std::string token;
-    bool known;
-    std::string fragment;  // a piece of its reading, empty for none to look for
-};
 
 std::string Lines(const TokenReading& reading) {
     std::string text;
@@ -34,62 +34,238 @@ std::string Title(int slot) {
     return cp866::ToUtf8(SampleCatalogue()[slot].Title);
 }
 
-TEST(CodeReading, PastedCodesAreReadTokenByToken) {
+std::vector<std::string> Columns(const std::string& line) {
+    std::vector<std::string> columns;
+    std::istringstream in(line);
+    for (std::string column; std::getline(in, column, '\t');) {
+        columns.push_back(column);
+    }
+    columns.resize(12);
+    return columns;
+}
+
+struct FormRow {
+    std::vector<std::string> columns;
+    const std::string& Word() const { return columns[0]; }
+};
+
+std::vector<FormRow> FormRows() {
+    std::ifstream in(std::string(PUNDARVELL_SOURCE_DIR) + "/tests/support/reading_forms.tsv");
+    std::vector<FormRow> rows;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && !line.starts_with('#')) {
+            rows.push_back({Columns(line)});
+        }
+    }
+    return rows;
+}
+
+// "@h!", "@C++++", "@UL", "@GCS", "@$": the 3.12 table's own text for it.
+std::string TableText(const std::string& reference) {
+    const std::string what = reference.substr(1);
+    if (!GeneralModifierMeaning(what).empty()) {
+        return std::string(GeneralModifierMeaning(what));
+    }
+    if (what.starts_with('G') && FindTypeField(what.substr(1)) != nullptr) {
+        return std::string(FindTypeField(what.substr(1))->meaning);
+    }
+    if (what.starts_with('U') && FindUnixFlavour(what.substr(1)) != nullptr) {
+        return std::string(FindUnixFlavour(what.substr(1))->meaning);
+    }
+    const std::optional<GeekToken> token = ParseGeekToken(what);
+    if (!token) {
+        return "(no such form: " + what + ")";
+    }
+    const GeekCodeLadder* ladder = FindLadder(token->category);
+    if (const GeekCodeForm* form = ladder->Form(what)) {
+        return std::string(form->meaning);
+    }
+    const std::string signs = token->rating.substr(0, token->rating.find(':'));
+    return std::string(ladder->Rung(*ladder->Height(signs)));
+}
+
+std::string Expected(const std::string& column) {
+    return column == "~" ? "null" : "\"" + column + "\"";
+}
+
+std::string FieldsJson(const std::string& column) {
+    std::string json = "[";
+    std::istringstream in(column);
+    for (std::string field; std::getline(in, field, ',');) {
+        json += (json.size() > 1 ? ",\"" : "\"") + field + "\"";
+    }
+    return json + "]";
+}
+
+// The JSON fields of a token in the order the reading writes them.
+std::string ExpectedJson(const FormRow& row) {
+    const std::vector<std::string>& c = row.columns;
+    return "{\"word\":\"" + c[0] + "\",\"known\":" + c[1] + ",\"source\":" + Expected(c[2]) +
+           ",\"category\":\"" + c[3] + "\",\"rating\":\"" + c[4] + "\",\"prefix\":\"" + c[5] +
+           "\",\"marks\":\"" + c[6] + "\",\"wants\":" + (c[7].empty() ? "null" : Expected(c[7])) +
+           ",\"range\":" + (c[8].empty() ? "null" : Expected(c[8] == "~" ? "" : c[8])) +
+           ",\"flavours\":\"" + c[9] + "\",\"fields\":" + FieldsJson(c[10]);
+}
+
+TEST(CodeReading, EveryFormReadsFieldByField) {
+    const Catalogue catalogue = SampleCatalogue();
+    for (const FormRow& row : FormRows()) {
+        const CodeReading reading = ReadCode(catalogue, row.Word());
+        ASSERT_EQ(reading.tokens.size(), 1u) << row.Word();
+        const TokenReading& token = reading.tokens.front();
+        const std::string json = ReadingJson(reading);
+        EXPECT_NE(json.find(ExpectedJson(row)), std::string::npos)
+            << row.Word() << "\nwanted " << ExpectedJson(row) << "\nin     " << json;
+        const std::string& meaning = row.columns[11];
+        const std::string piece = meaning.starts_with('@') ? TableText(meaning) : meaning;
+        EXPECT_NE(Meaning(token).find(piece), std::string::npos)
+            << row.Word() << ": \"" << piece << "\" not in\n"
+            << Lines(token);
+    }
+}
+
+// A bare letter with "?" or "!" is what the interview writes when only the
+// mark is ticked: the catalogue's default rung is never read as ticked.
+TEST(CodeReading, ABareLetterWithAMarkIsNoTickedRungInTheProgramsOwnCode) {
+    const Catalogue catalogue = SampleCatalogue();
+    for (const char* word : {"V?", "h!", "y?", "K?", "V!"}) {
+        const CodeReading reading = ReadCode(catalogue, std::string("GC: ") + word + "\r\n");
+        ASSERT_EQ(reading.tokens.size(), 1u) << word;
+        const std::string lines = Lines(reading.tokens.front());
+        EXPECT_EQ(reading.tokens.front().source, "catalogue") << word;
+        EXPECT_NE(lines.find("значение не отмечено"), std::string::npos) << word << "\n" << lines;
+    }
+    const CodeReading housing = ReadCode(catalogue, "GC: h!\r\n");
+    EXPECT_NE(Lines(housing.tokens.front()).find(std::string(MarkReading("h", "!"))),
+              std::string::npos)
+        << Lines(housing.tokens.front());
+}
+
+TEST(CodeReading, TheProgramsDollarGetsThe312ReadingUnderIt) {
+    const CodeReading reading = ReadCode(SampleCatalogue(), "GC: C+$\r\n");
+    ASSERT_EQ(reading.tokens.size(), 1u);
+    const std::string lines = Lines(reading.tokens.front());
+    EXPECT_NE(lines.find(std::string(GeneralModifierMeaning("$"))), std::string::npos) << lines;
+}
+
+// Every word of the text is once in the reading: a token or set aside.
+void ExpectEveryWordOnce(const std::string& what, const CodeReading& reading,
+                         const std::vector<std::string>& words) {
+    std::map<std::string, int> counts;
+    for (const TokenReading& token : reading.tokens) {
+        ++counts[token.token];
+    }
+    for (const std::string& skipped : reading.skipped) {
+        std::istringstream in(skipped);
+        for (std::string word; in >> word;) {
+            ++counts[word];
+        }
+    }
+    std::map<std::string, int> wanted;
+    for (const std::string& word : words) {
+        ++wanted[word];
+    }
+    EXPECT_EQ(counts, wanted) << what;
+}
+
+TEST(CodeReading, CodesAreFoundInTheShapesMailGivesThem) {
     const Catalogue catalogue = SampleCatalogue();
     struct Case {
         const char* what;
         std::string text;
-        std::vector<Expected> tokens;
+        std::vector<std::string> tokens;  // the words read as the code, in order
+        const char* version;
     };
+    const std::string code = "GCS d- s+:+ a33 C++$ UL++>+++ P+";
+    const std::vector<std::string> words = {"GCS", "d-", "s+:+", "a33", "C++$", "UL++>+++", "P+"};
     const Case cases[] = {
-        {"a code on one line",
-         "GCS/E a30 d+* s++:-> C",
-         {{"GCS/E", true, Title(50)},
-          {"a30", true, "30"},
-          {"d+*", true, "1 * "},
-          {"s++:->", true, "1 > "},
-          {"C", true, Title(3)}}},
-        {"a whole block with line breaks and extra blanks",
-         "  -----BEGIN GEEK CODE BLOCK-----\r\nVersion: 3.12\r\n\r\nGCS   d+\t C++\n"
-         "   U   z*\n------END GEEK CODE BLOCK------\n",
-         {{"GCS", true, ""},
-          {"d+", true, Title(1)},
-          {"C++", true, Title(3)},
-          {"U", true, Title(5)},
-          {"z*", true, "читатель Geek Code 3.12"}}},
-        {"a result file's code lines",
-         "GC: d H\nGC: C\nGC:",
-         {{"d", true, ""}, {"H", true, Title(2)}, {"C", true, ""}}},
-        {"unknown tokens among known ones",
-         "d++ QQ+ C d:+ 5+++++",
-         {{"d++", true, ""},
-          {"QQ+", false, "0 неизвестный токен \"QQ+\""},
-          {"C", true, ""},
-          {"d:+", false, "неизвестная часть \":+\""},
-          {"5+++++", false, "неизвестный токен"}}},
-        {"garbage",
-         std::string("\x01\x7f :::: ??? \xff\xfe") + " 日本 <b>x</b> \"\\",
-         {{"\x01\x7f", false, "неизвестный токен"},
-          {"::::", false, ""},
-          {"???", false, ""},
-          {"\xff\xfe", false, ""},
-          {"日本", false, ""},
-          {"<b>x</b>", false, ""},
-          {"\"\\", false, ""}}},
-        {"nothing but blanks", " \n\t\r\n ", {}},
+        {"a block", "-----BEGIN GEEK CODE BLOCK-----\nVersion: 3.12\n" + code +
+                        "\n------END GEEK CODE BLOCK------\n",
+         words, "3.12"},
+        {"quoted twice, five dashes at the end",
+         "> > -----BEGIN GEEK CODE BLOCK-----\n> > Version: 3.1\n> > " + code +
+             "\n>> -----END GEEK CODE BLOCK-----\n",
+         words, "3.1"},
+        {"dash-escaped in signed mail",
+         "-----BEGIN PGP SIGNED MESSAGE-----\nHash: SHA1\n\n- -----BEGIN GEEK CODE "
+         "BLOCK-----\nVersion 3.12\n" +
+             code +
+             "\n- ------END GEEK CODE BLOCK------\n-----BEGIN PGP SIGNATURE-----\n"
+             "Version: GnuPG v1\n\niD8DBQE+abc=\n-----END PGP SIGNATURE-----\n",
+         words, "3.12"},
+        {"quoted-printable with soft breaks and =2D",
+         "=2D=2D=2D=2D=2DBEGIN GEEK CODE BLOCK=2D=2D=2D=2D=2D\nVersion: 3.12\nGCS d=2D s+:+ a33 "
+         "C++$ UL=\n++>+++ P+\n=2D=2D=2D=2D=2D=2DEND GEEK CODE BLOCK=2D=2D=2D=2D=2D=2D\n",
+         words, "3.12"},
+        {"typographic dashes and a frame of asterisks",
+         "***** BEGIN GEEK CODE BLOCK *****\n* GCS d\u2013 s+:+ a33 *\n* C++$ UL++>+++ P+ "
+         "*\n***** END GEEK CODE BLOCK *****\n",
+         words, nullptr},
+        {"wrapped over lines with tabs, a signature around it",
+         "-- \nВася Пупкин, Fido 2:5020/9999\n-----BEGIN GEEK CODE BLOCK-----\nVersion: 3.12 "
+         "GCS\td- s+:+\n a33 C++$\n\tUL++>+++ P+\n------END GEEK CODE BLOCK------\n",
+         words, "3.12"},
+        {"one line with a label and punctuation", "Geek Code: " + code + ".", {}, nullptr},
+        {"a label with a version", "X-GC-3.12: " + code, words, "3.12"},
+        {"CP866 bytes around a bare code",
+         cp866::FromUtf8("Мой код: ") + "\n" + code + "\n", {}, nullptr},
     };
     for (const Case& c : cases) {
-        const std::vector<TokenReading> readings = ReadPastedCode(catalogue, c.text);
-        ASSERT_EQ(readings.size(), c.tokens.size()) << c.what;
-        for (std::size_t i = 0; i < readings.size(); ++i) {
-            const Expected& expected = c.tokens[i];
-            EXPECT_EQ(readings[i].token, expected.token) << c.what;
-            EXPECT_EQ(readings[i].known, expected.known) << c.what << ": " << expected.token;
-            EXPECT_FALSE(readings[i].lines.empty()) << c.what << ": " << expected.token;
-            EXPECT_NE(Lines(readings[i]).find(expected.fragment), std::string::npos)
-                << c.what << ": " << expected.token << "\n"
-                << Lines(readings[i]);
+        const CodeReading reading = ReadCode(catalogue, c.text);
+        std::vector<std::string> tokens;
+        for (const TokenReading& token : reading.tokens) {
+            tokens.push_back(token.token);
         }
+        if (!c.tokens.empty()) {
+            EXPECT_EQ(tokens, c.tokens) << c.what << "\n" << ReadingJson(reading);
+            EXPECT_TRUE(reading.AllKnown()) << c.what << "\n" << ReadingJson(reading);
+        }
+        EXPECT_EQ(reading.version.value_or("none"), c.version ? c.version : "none") << c.what;
+    }
+    const CodeReading labelled = ReadCode(catalogue, "Geek Code: " + code + ".");
+    ASSERT_EQ(labelled.tokens.size(), words.size());
+    EXPECT_EQ(labelled.tokens.back().token, "P+.");
+    EXPECT_TRUE(labelled.AllKnown()) << ReadingJson(labelled);
+    ExpectEveryWordOnce("labelled", labelled,
+                        {"Geek", "Code:", "GCS", "d-", "s+:+", "a33", "C++$", "UL++>+++", "P+."});
+}
+
+TEST(CodeReading, ResultFilesReadByTheCatalogueAndSayWhatIsOdd) {
+    const Catalogue catalogue = SampleCatalogue();
+    const std::string header = "  Geek Code\r\n  04.01.2027\r\n  Вася\r\n";
+    const std::string cp866_header = "  Geek Code\r\n  04.01.2027\r\n  " +
+                                     cp866::FromUtf8("Вася") + "\r\n";
+    const CodeReading cp866_file =
+        ReadCode(catalogue, cp866_header + "GC: d+* H\r\nGC: C\r\n" + std::string(50, ' ') +
+                                "maker\r\n");
+    EXPECT_TRUE(cp866_file.result_file);
+    EXPECT_TRUE(cp866_file.notes.empty()) << cp866_file.notes.front();
+    EXPECT_EQ(cp866_file.header.size(), 3u);
+    ASSERT_EQ(cp866_file.tokens.size(), 3u);
+    EXPECT_NE(Lines(cp866_file.tokens[1]).find(Title(2)), std::string::npos);
+    const CodeReading utf8_file = ReadCode(catalogue, header + "GC: d+*\r\n");
+    ASSERT_EQ(utf8_file.notes.size(), 1u);
+    EXPECT_NE(utf8_file.notes.front().find("UTF-8"), std::string::npos);
+    const CodeReading broken = ReadCode(catalogue, "GC: d+* H\r\n\r\nC++ W\r\n");
+    ASSERT_EQ(broken.notes.size(), 1u);
+    EXPECT_NE(broken.notes.front().find("не строка \"GC:\""), std::string::npos);
+    EXPECT_EQ(broken.tokens.size(), 4u);
+}
+
+TEST(CodeReading, EmptyTextsAndGarbageSaySo) {
+    const Catalogue catalogue = SampleCatalogue();
+    for (const std::string text : {"", " \n\t\r\n ", "-----\n*****\n"}) {
+        const CodeReading reading = ReadCode(catalogue, text);
+        EXPECT_TRUE(reading.tokens.empty()) << text;
+        ASSERT_EQ(reading.notes.size(), 1u) << text;
+        EXPECT_FALSE(reading.AllKnown());
+    }
+    const std::string garbage = std::string("\x01\x7f ??? \xff\xfe") + " 日本 <b>x</b> \"\\";
+    const CodeReading reading = ReadCode(catalogue, garbage);
+    EXPECT_EQ(reading.tokens.size(), 6u) << ReadingJson(reading);
+    for (const TokenReading& token : reading.tokens) {
+        EXPECT_FALSE(token.known) << token.token;
+        EXPECT_FALSE(token.lines.empty()) << token.token;
     }
 }
 

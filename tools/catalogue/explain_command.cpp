@@ -1,9 +1,7 @@
 #include "explain_command.h"
 
 #include <algorithm>
-
-#include "console/cp866.h"
-#include "driver/code_reading.h"
+#include <span>
 
 namespace {
 
@@ -12,7 +10,7 @@ namespace {
 // the lines below it instead of pushing the column out.
 constexpr std::size_t kMaxTokenWidth = 16;
 
-std::size_t TokenColumn(const std::vector<TokenReading>& tokens) {
+std::size_t TokenColumn(std::span<const TokenReading> tokens) {
     std::size_t width = 0;
     for (const TokenReading& token : tokens) {
         if (token.columns <= kMaxTokenWidth) {
@@ -40,22 +38,44 @@ void WriteToken(std::ostream& out, const TokenReading& token, std::size_t column
     }
 }
 
+// Set-aside words are listed for a pasted text only: a result file's are
+// its own header and labels, shown above as they stand.
+void WriteAfterword(std::ostream& out, const CodeReading& reading) {
+    if (!reading.result_file && !reading.skipped.empty()) {
+        out << "\nпропущено:";
+        for (const std::string& word : reading.skipped) {
+            out << "\n  " << word;
+        }
+        out << "\n";
+    }
+    for (const std::string& note : reading.notes) {
+        out << "\nзаметка: " << note << "\n";
+    }
+}
+
 }  // namespace
 
-bool ExplainResult(const ResultText& result, const Catalogue& catalogue, std::ostream& out) {
-    for (const std::string& line : result.header) {
-        out << cp866::ToUtf8(line) << "\n";
+bool ExplainReading(const CodeReading& reading, std::ostream& out) {
+    for (const std::string& line : reading.header) {
+        out << line << "\n";
     }
-    bool all_known = true;
-    CodeDecoder decoder(catalogue);
-    for (const std::string& line : result.code_lines) {
-        const std::vector<TokenReading> tokens = ReadCodeLine(decoder, line);
-        out << "\nGC:" << cp866::ToUtf8(line) << "\n";
+    if (!reading.result_file && reading.version) {
+        out << "Version: " << *reading.version << "\n";
+    }
+    std::size_t first = 0;
+    for (std::size_t line = 0; line < reading.code_lines.size(); ++line) {
+        std::size_t end = first;
+        while (end < reading.tokens.size() && reading.tokens[end].line == line) {
+            ++end;
+        }
+        const std::span<const TokenReading> tokens(reading.tokens.data() + first, end - first);
+        first = end;
+        out << (reading.result_file ? "\nGC:" : "\n") << reading.code_lines[line] << "\n";
         const std::size_t column = TokenColumn(tokens);
-        for (const TokenReading& token : tokens) {
-            WriteToken(out, token, column);
-            all_known = all_known && token.known;
+        for (const TokenReading& each : tokens) {
+            WriteToken(out, each, column);
         }
     }
-    return all_known;
+    WriteAfterword(out, reading);
+    return reading.AllKnown();
 }

@@ -8,6 +8,8 @@
 #include "catalogue_records.h"
 #include "catalogue_source.h"
 #include "console/cp866.h"
+#include "driver/code_reading_json.h"
+#include "driver/found_code.h"
 #include "driver/geek_code_block.h"
 #include "driver/version.h"
 #include "explain_command.h"
@@ -25,7 +27,7 @@ constexpr std::string_view kUsageText =
     "usage: pundarvell-catalogue build SOURCE OUT.dat\n"
     "       pundarvell-catalogue dump FILE.dat\n"
     "       pundarvell-catalogue check SOURCE|FILE.dat\n"
-    "       pundarvell-catalogue explain RESULT [SOURCE|FILE.dat]\n"
+    "       pundarvell-catalogue explain [--json] TEXT|- [SOURCE|FILE.dat]\n"
     "       pundarvell-catalogue explain --block RESULT\n"
     "       pundarvell-catalogue --help|--version\n";
 
@@ -37,9 +39,11 @@ constexpr std::string_view kHelpText =
     "  build    turn a catalogue source (UTF-8 text) into the record file\n"
     "  dump     print a record file as a source\n"
     "  check    check a catalogue against what the interview expects of it\n"
-    "  explain  read each token of a result file against its catalogue\n"
-    "           (geek_in.dat here unless one is named); --block prints the\n"
-    "           code as a Geek Code block\n"
+    "  explain  read each token of a code: a result file, a Geek Code block,\n"
+    "           a signature or a one-line code, from a file or standard input\n"
+    "           (-), by Geek Code 3.12 and the catalogue (geek_in.dat here\n"
+    "           unless one is named); --json prints the reading as JSON,\n"
+    "           --block prints a result file's code as a Geek Code block\n"
     "\n"
     "See man pundarvell-catalogue for the source form and every check.\n";
 
@@ -136,12 +140,25 @@ public:
         return errors ? kRefused : kClean;
     }
 
-    // A token that matches no category is a finding, as in check.
-    int Explain(const std::string& result_path, const std::string* catalogue_path) {
-        const ResultText result = ReadResult(result_path);
-        const Catalogue catalogue = ToCatalogue(
-            catalogue_path != nullptr ? ReadAnyCatalogue(*catalogue_path, err_) : OwnCatalogue());
-        return ExplainResult(result, catalogue, out_) ? kClean : kRefused;
+    // A token that has no reading is a finding, as in check. Without a
+    // catalogue here, a code from elsewhere still reads by 3.12; a result
+    // file needs the catalogue it was written with.
+    int Explain(const std::string& text_path, const std::string* catalogue_path, bool json) {
+        const std::string text = text_path == "-"
+                                     ? ReadStandardInput(kMaxExplainedBytes)
+                                     : ReadRegularFile(text_path, kMaxExplainedBytes, "text");
+        const Catalogue catalogue =
+            catalogue_path != nullptr
+                ? ToCatalogue(ReadAnyCatalogue(*catalogue_path, err_))
+                : (FindCode(text).result_file || std::filesystem::exists(kDefaultCatalogue)
+                       ? ToCatalogue(OwnCatalogue())
+                       : Catalogue{});
+        const CodeReading reading = ReadCode(catalogue, text);
+        if (json) {
+            out_ << ReadingJson(reading) << "\n";
+            return reading.AllKnown() ? kClean : kRefused;
+        }
+        return ExplainReading(reading, out_) ? kClean : kRefused;
     }
 
     int PrintBlock(const std::string& result_path) {
@@ -213,8 +230,12 @@ int Dispatch(const std::vector<std::string>& args, Commands& commands, std::ostr
     if (command == "explain" && count == 2 && args[1] == "--block") {
         return commands.PrintBlock(args[2]);
     }
-    if (command == "explain" && (count == 1 || count == 2)) {
-        return commands.Explain(args[1], count == 2 ? &args[2] : nullptr);
+    const bool json = command == "explain" && count >= 2 && args[1] == "--json";
+    if (command == "explain" && (count == 1 || count == 2) && args[1] != "--json") {
+        return commands.Explain(args[1], count == 2 ? &args[2] : nullptr, false);
+    }
+    if (json && (count == 2 || count == 3)) {
+        return commands.Explain(args[2], count == 3 ? &args[3] : nullptr, true);
     }
     const bool known = command == "build" || command == "dump" || command == "check" ||
                        command == "explain" || command == "--help" || command == "--version";

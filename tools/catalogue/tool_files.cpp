@@ -59,6 +59,38 @@ bool Interrupted(long long result) {
 
 }  // namespace
 
+namespace {
+
+ToolError TooLarge(const std::string& path, std::size_t limit, std::string_view what) {
+    return ToolError(path + ": larger than any " + std::string(what) + " (at most " +
+                     std::to_string(limit) + " bytes)");
+}
+
+// The size can change under the read: never more than the limit is kept.
+std::string ReadToEnd(int descriptor, const std::string& path, std::size_t limit,
+                      std::string_view what) {
+    std::string content;
+    char buffer[16384];
+    for (;;) {
+        long long got = 0;
+        do {
+            got = ::read(descriptor, buffer, sizeof buffer);
+        } while (Interrupted(got));
+        if (got < 0) {
+            Fail("read", path, errno);
+        }
+        if (got == 0) {
+            return content;
+        }
+        if (content.size() + static_cast<std::size_t>(got) > limit) {
+            throw TooLarge(path, limit, what);
+        }
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+}  // namespace
+
 std::string ReadRegularFile(const std::string& path, std::size_t limit, std::string_view what) {
     const Descriptor file(::open(path.c_str(), kReadFlags));
     if (file.Get() < 0) {
@@ -74,32 +106,15 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit, std::str
     if (!S_ISREG(info.st_mode)) {
         throw ToolError("cannot read " + path + ": not a regular file");
     }
-    const auto too_large = [&] {
-        return ToolError(path + ": larger than any " + std::string(what) + " (at most " +
-                         std::to_string(limit) + " bytes)");
-    };
     if (static_cast<unsigned long long>(info.st_size) > limit) {
-        throw too_large();
+        throw TooLarge(path, limit, what);
     }
-    // The size can change under the read: never more than the limit is kept.
-    std::string content;
-    char buffer[16384];
-    for (;;) {
-        long long got = 0;
-        do {
-            got = ::read(file.Get(), buffer, sizeof buffer);
-        } while (Interrupted(got));
-        if (got < 0) {
-            Fail("read", path, errno);
-        }
-        if (got == 0) {
-            return content;
-        }
-        if (content.size() + static_cast<std::size_t>(got) > limit) {
-            throw too_large();
-        }
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
+    return ReadToEnd(file.Get(), path, limit, what);
+}
+
+std::string ReadStandardInput(std::size_t limit) {
+    constexpr int kStandardInput = 0;  // descriptor 0 on POSIX and in the Windows C runtime
+    return ReadToEnd(kStandardInput, "standard input", limit, "text");
 }
 
 namespace {

@@ -21,10 +21,17 @@ struct ToolError : std::runtime_error {
 inline constexpr std::size_t kMaxCatalogueBytes = 1024 * 1024;
 // The largest result file: the program writes about 2 KB at most.
 inline constexpr std::size_t kMaxResultBytes = 64 * 1024;
+// The largest text explain reads: a code is a few hundred bytes, a mail
+// with its quotes a few kilobytes; the reader keeps to linear time, so
+// this bounds only memory.
+inline constexpr std::size_t kMaxExplainedBytes = 2 * 1024 * 1024;
 
 // The content of a regular file of at most `limit` bytes; `what` names its
 // role in the refusal of a larger one ("catalogue", "result file").
 std::string ReadRegularFile(const std::string& path, std::size_t limit, std::string_view what);
+
+// Standard input, read to its end, of at most `limit` bytes.
+std::string ReadStandardInput(std::size_t limit);
 
 // The running program's own file; empty when the system cannot tell.
 std::filesystem::path RunningProgram();

@@ -175,7 +175,7 @@ const PageRuns = (() => {
     $("code-text").value = result.text;
     $("code-block").textContent = result.block;
     $("block-offer").hidden = !result.hasCode;
-    PageReading.showResult(result.block);
+    PageReading.showResult(result.path);
     const offers = $("offers");
     offers.hidden = false;
     offers.focus({ preventScroll: true });

@@ -21,7 +21,7 @@
 #include "console/key_codes.h"
 #include "tools/screenshot/shot_run.h"
 #include "tools/screenshot/shot_script.h"
-#include "web/json_text.h"
+#include "console/json_text.h"
 #include "web/screen_mirror.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "web/json_text.h"
+#include "console/json_text.h"
 
 namespace {
 

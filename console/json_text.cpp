@@ -1,4 +1,4 @@
-#include "web/json_text.h"
+#include "console/json_text.h"
 
 std::string JsonString(std::string_view utf8) {
     constexpr std::string_view kHex = "0123456789abcdef";

@@ -1,0 +1,400 @@
+#include "driver/found_code.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/cp866.h"
+
+namespace {
+
+constexpr std::string_view kCodePrefix = "GC:";
+// Words made only of these are a frame's sides or rules, never a token.
+constexpr std::string_view kFrameCharacters = "-=*#~_|";
+// A result file's closing line stands behind 50 blanks.
+constexpr std::size_t kClosingIndent = 40;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    while (!(line = Trimmed(line)).empty()) {
+        std::size_t end = 0;
+        while (end < line.size() && !IsBlank(line[end])) {
+            ++end;
+        }
+        words.push_back(line.substr(0, end));
+        line.remove_prefix(end);
+    }
+    return words;
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string LowerAscii(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
+    return lower;
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view lower_needle) {
+    return LowerAscii(text).find(lower_needle) != std::string::npos;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+// Quoted-printable's soft line breaks and "=XX" bytes undone. A code never
+// holds "=", so a text that is no quoted-printable loses nothing by it but
+// an "=" before two capital hex digits, which no frame writes.
+std::string UndoQuotedPrintable(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '=') {
+            out += bytes[i];
+            continue;
+        }
+        const std::string_view rest = bytes.substr(i + 1);
+        if (rest.starts_with("\r\n") || rest.starts_with("\n")) {
+            i += rest.starts_with("\r\n") ? 2 : 1;
+        } else if (rest.size() >= 2 && HexDigit(rest[0]) >= 0 && HexDigit(rest[1]) >= 0) {
+            out += static_cast<char>(HexDigit(rest[0]) * 16 + HexDigit(rest[1]));
+            i += 2;
+        } else {
+            out += '=';
+        }
+    }
+    return out;
+}
+
+bool IsUtf8(std::string_view bytes) {
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        if (cp866::DecodeUtf8(bytes, pos) == 0xFFFFFFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HasHighBytes(std::string_view bytes) {
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Code page 866 letters as UTF-8; ASCII, line ends included, stays itself.
+std::string Cp866ToUtf8(std::string_view bytes) {
+    std::string out;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out += c;
+        } else {
+            cp866::AppendUtf8(out, cp866::kGlyphs[byte]);
+        }
+    }
+    return out;
+}
+
+// Typographers' dashes and minus signs become "-", blanks of other widths
+// " ": mail programs and word processors put them where a code had signs.
+char32_t Plain(char32_t cp) {
+    if ((cp >= 0x2010 && cp <= 0x2015) || cp == 0x2212 || cp == 0xFE58 || cp == 0xFE63 ||
+        cp == 0xFF0D) {
+        return U'-';
+    }
+    if (cp == 0x00A0 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F || cp == 0x3000) {
+        return U' ';
+    }
+    if (cp == 0xFF0B) {
+        return U'+';
+    }
+    return cp;
+}
+
+std::string PlainSigns(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const std::size_t start = pos;
+        const char32_t cp = cp866::DecodeUtf8(utf8, pos);
+        if (cp == 0xFFFFFFFF || Plain(cp) == cp) {
+            out.append(utf8.substr(start, pos - start));
+        } else {
+            cp866::AppendUtf8(out, Plain(cp));
+        }
+    }
+    return out;
+}
+
+// A line as mail quotes it ("> ", "> > ", ">>") and as signed mail escapes
+// a leading dash ("- -----END…").
+std::string_view Unquoted(std::string_view line) {
+    for (;;) {
+        const std::string_view rest = Trimmed(line);
+        if (rest.starts_with('>')) {
+            line = rest.substr(1);
+        } else if (rest.starts_with("- ")) {
+            return rest.substr(2);
+        } else {
+            return rest;
+        }
+    }
+}
+
+// "3.12", "3.1", "v3.12": the version a Version line or a label names.
+std::optional<std::string> VersionNumber(std::string_view text) {
+    if (text.starts_with('v') || text.starts_with('V')) {
+        text.remove_prefix(1);
+    }
+    const bool digits_and_dots =
+        !text.empty() && text.front() >= '0' && text.front() <= '9' &&
+        text.find_first_not_of("0123456789.") == std::string_view::npos && !text.ends_with('.');
+    return digits_and_dots ? std::optional<std::string>(text) : std::nullopt;
+}
+
+// The labels people put before a one-line code: "Geek Code:", "geekcode:",
+// "GeekCode v3.12:", "X-GC-3.12:", "X-Geek-Code:". How many words the label
+// takes, and the version it names.
+struct Label {
+    std::size_t words = 0;
+    std::optional<std::string> version;
+};
+
+Label LabelAt(const std::vector<std::string_view>& words) {
+    std::string joined;
+    for (std::size_t count = 1; count <= std::min<std::size_t>(3, words.size()); ++count) {
+        joined += LowerAscii(words[count - 1]);
+        if (!joined.ends_with(':')) {
+            joined += ' ';
+            continue;
+        }
+        std::string_view name = std::string_view(joined).substr(0, joined.size() - 1);
+        if (name.starts_with("x-")) {
+            name.remove_prefix(2);
+        }
+        for (const std::string_view known : {"geek code", "geek-code", "geekcode", "gc"}) {
+            if (!name.starts_with(known)) {
+                continue;
+            }
+            std::string_view rest = name.substr(known.size());
+            while (rest.starts_with(' ') || rest.starts_with('-')) {
+                rest.remove_prefix(1);
+            }
+            const std::optional<std::string> version = VersionNumber(rest);
+            if (rest.empty() || version) {
+                return {count, version};
+            }
+        }
+        return {};
+    }
+    return {};
+}
+
+bool IsFrameWord(std::string_view word) {
+    return word.find_first_not_of(kFrameCharacters) == std::string_view::npos;
+}
+
+bool IsVersionWord(std::string_view word) {
+    return LowerAscii(word) == "version:" || LowerAscii(word) == "version";
+}
+
+class Finder {
+public:
+    Finder(std::string_view text, std::size_t max_words) : max_words_(max_words) {
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            lines_.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        for (const std::string_view line : lines_) {
+            block_ = block_ || ContainsNoCase(line, "begin geek code");
+            result_file_ = result_file_ || line.starts_with(kCodePrefix);
+        }
+    }
+
+    FoundCode Find() {
+        found_.result_file = result_file_;
+        for (const std::string_view raw : lines_) {
+            TakeLine(raw);
+        }
+        return std::move(found_);
+    }
+
+private:
+    void Skip(std::string_view text) {
+        if (!Trimmed(text).empty()) {
+            found_.skipped.emplace_back(Trimmed(text));
+        }
+    }
+
+    void TakeLine(std::string_view raw) {
+        if (result_file_) {
+            TakeResultLine(raw);
+            return;
+        }
+        const std::string_view line = Unquoted(raw);
+        if (TakeArmour(line)) {
+            return;
+        }
+        if (ContainsNoCase(line, "begin geek code") || ContainsNoCase(line, "end geek code")) {
+            in_block_ = ContainsNoCase(line, "begin geek code");
+            Skip(line);
+            return;
+        }
+        if (block_ && !in_block_) {
+            Skip(line);
+            return;
+        }
+        TakeWords(line, false);
+    }
+
+    // A signed message's armour around the block: its header lines, and the
+    // signature with its own Version line and base64.
+    bool TakeArmour(std::string_view line) {
+        const bool begins = line.starts_with("-----BEGIN PGP");
+        if (begins || in_signature_ || (after_signed_header_ && line.starts_with("Hash:"))) {
+            in_signature_ = (in_signature_ || line.starts_with("-----BEGIN PGP SIGNATURE")) &&
+                            !line.starts_with("-----END PGP");
+            after_signed_header_ = line.starts_with("-----BEGIN PGP SIGNED");
+            Skip(line);
+            return true;
+        }
+        after_signed_header_ = false;
+        return false;
+    }
+
+    // In a result file only its "GC:" lines are code; the header and the
+    // closing line are set aside, and any other line after the code is
+    // read too, with a note, since the program never writes one.
+    void TakeResultLine(std::string_view raw) {
+        std::string_view line = raw;
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        if (line.starts_with(kCodePrefix)) {
+            seen_code_ = true;
+            found_.skipped.emplace_back(kCodePrefix);
+            TakeWords(line.substr(kCodePrefix.size()), true);
+            return;
+        }
+        if (!seen_code_) {
+            const std::size_t text = std::min(line.find_first_not_of(' '), line.size());
+            found_.header.emplace_back(line.substr(text));
+            Skip(line);
+            return;
+        }
+        if (Trimmed(line).empty()) {
+            return;
+        }
+        if (line.find_first_not_of(' ') >= kClosingIndent) {
+            Skip(line);
+            return;
+        }
+        found_.notes.push_back("строка \"" + std::string(Trimmed(line)) +
+                               "\" после кода — не строка \"GC:\": программа такой не пишет");
+        TakeWords(line, false);
+    }
+
+    void TakeWords(std::string_view line, bool by_program) {
+        std::vector<std::string_view> words = SplitWords(line);
+        std::size_t first = 0;
+        if (!by_program && !words.empty() && IsVersionWord(words[0])) {
+            first = TakeVersion(words);
+        } else if (!by_program) {
+            const Label label = LabelAt(words);
+            for (std::size_t i = 0; i < label.words; ++i) {
+                found_.skipped.emplace_back(words[i]);
+            }
+            if (label.version) {
+                found_.version = label.version;
+            }
+            first = label.words;
+        }
+        CodeLineFound found{std::string(by_program ? line : Trimmed(line)), {}, by_program};
+        for (std::size_t i = first; i < words.size(); ++i) {
+            if (IsFrameWord(words[i])) {
+                found_.skipped.emplace_back(words[i]);
+            } else if (kept_ < max_words_) {
+                found.words.emplace_back(words[i]);
+                ++kept_;
+            } else {
+                ++found_.unread;
+            }
+        }
+        if (by_program || !found.words.empty()) {
+            found_.lines.push_back(std::move(found));
+        }
+    }
+
+    // "Version: 3.12" or "Version 3.1": the version noted, anything after it
+    // on the line read as code. A Version line that names no number (a
+    // program's) is set aside whole.
+    std::size_t TakeVersion(const std::vector<std::string_view>& words) {
+        const std::optional<std::string> version =
+            words.size() > 1 ? VersionNumber(words[1]) : std::nullopt;
+        if (!version) {
+            std::string line;
+            for (const std::string_view word : words) {
+                line += (line.empty() ? "" : " ") + std::string(word);
+            }
+            found_.skipped.push_back(line);
+            return words.size();
+        }
+        found_.version = version;
+        found_.skipped.push_back(std::string(words[0]) + " " + std::string(words[1]));
+        return 2;
+    }
+
+    std::vector<std::string_view> lines_;
+    std::size_t max_words_;
+    std::size_t kept_ = 0;
+    bool block_ = false;
+    bool result_file_ = false;
+    bool in_block_ = false;
+    bool in_signature_ = false;
+    bool after_signed_header_ = false;
+    bool seen_code_ = false;
+    FoundCode found_;
+};
+
+}  // namespace
+
+FoundCode FindCode(std::string_view bytes, std::size_t max_words) {
+    std::string text = UndoQuotedPrintable(bytes);
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.erase(0, 3);
+    }
+    const bool utf8 = IsUtf8(text);
+    text = PlainSigns(utf8 ? text : Cp866ToUtf8(text));
+    FoundCode found = Finder(text, max_words).Find();
+    if (found.result_file && utf8 && HasHighBytes(text)) {
+        found.notes.emplace_back(
+            "файл в UTF-8, а программа пишет результат в кодировке CP866: прочитан как UTF-8");
+    }
+    if (found.lines.empty() && found.unread == 0) {
+        found.notes.emplace_back(found.skipped.empty() ? "текст пуст: читать нечего"
+                                                       : "в тексте нет ни одной части кода");
+    }
+    return found;
+}
