@@ -317,8 +317,7 @@ CodeDecoder::Parts CodeDecoder::ReadHead(std::size_t at, std::string_view head) 
         case Kind::kAge:
             return WithLetters(ReadNumber(head, "a", std::string("Возраст"_cp866)), "a");
         case Kind::kYears:
-            return WithLetters(ReadNumber(head, "c", std::string("Лет за компьютером"_cp866)),
-                               "c");
+            return WithLetters(ReadNumber(head, "c", std::string("Лет за компьютером"_cp866)), "c");
         case Kind::kMultiValue:
             return WithLetters(ReadMultiValue(record, head), "g");
         case Kind::kPlain:

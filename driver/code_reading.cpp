@@ -21,6 +21,7 @@ constexpr std::string_view kReadingTail = "\" здесь так: ";
 // A token of this program's own code that its questions do not hold.
 constexpr std::string_view kOnly312Lead = "есть в Geek Code 3.12: ";
 constexpr std::string_view kOnly312Tail = "; в вопросах этого опроса такого значения нет";
+constexpr std::string_view kOwnHint = "в вопросах этого опроса: ";
 constexpr std::string_view kVersion31Note =
     "код версии 3.1 прочитан по ступеням 3.12: различий, которые меняли бы смысл известных "
     "читателю ступеней, между ними не найдено";
@@ -73,8 +74,8 @@ std::vector<ReadingLine> CatalogueLines(const DecodedToken& token) {
             lines.push_back({1, part.mark + " " + cp866::ToUtf8(ModifierText(part.mark))});
         }
         if (!part.reading.empty()) {
-            lines.push_back({1, std::string(kReadingLead) + part.mark +
-                                    std::string(kReadingTail) + part.reading});
+            lines.push_back({1, std::string(kReadingLead) + part.mark + std::string(kReadingTail) +
+                                    part.reading});
         }
         previous = &part;
     }
@@ -133,38 +134,54 @@ public:
     explicit WordReader(const Catalogue& catalogue) : decoder_(catalogue) {}
 
     // A word of a "GC:" line: the catalogue first; a token its questions do
-    // not hold is read by 3.12 with a word that says so.
+    // not hold is read by 3.12 with a word that says so. One that neither
+    // reads whole keeps the catalogue's account of the parts it matched.
     TokenReading ReadOwn(std::string_view word) {
-        if (auto reading = ByCatalogue(word)) {
-            return *reading;
+        const DecodedToken own = Decode(word);
+        if (own.Known()) {
+            return CatalogueReading(word, own);
         }
-        if (auto reading = By312(word); reading && reading->known) {
-            reading->lines.front().text = std::string(kOnly312Lead) + reading->lines.front().text;
-            reading->lines.front().text += kOnly312Tail;
-            return *reading;
+        std::optional<TokenReading> by312 = By312(word);
+        if (by312 && by312->known) {
+            by312->lines.front().text = std::string(kOnly312Lead) + by312->lines.front().text;
+            by312->lines.front().text += kOnly312Tail;
+            return *by312;
         }
-        return Fallback(word);
+        if (std::any_of(own.parts.begin(), own.parts.end(),
+                        [](const TokenPart& part) { return part.known; })) {
+            TokenReading reading = CatalogueReading(word, own);
+            reading.known = false;
+            return reading;
+        }
+        return by312 ? *by312 : UnknownToken(word);
     }
 
-    // A word of a code from elsewhere: 3.12 first, then the catalogue.
+    // A word of a code from elsewhere: by 3.12 where its letters are
+    // 3.12's, and by the catalogue where they are only the catalogue's. A
+    // 3.12 word that 3.12 cannot read stays unknown; what this program's
+    // questions would make of it (its own marks: d+*) is said under it.
     TokenReading ReadForeign(std::string_view word) {
-        if (auto reading = By312(word); reading && reading->known) {
+        if (auto reading = By312(word)) {
+            if (!reading->known) {
+                AddCatalogueHint(word, *reading);
+            }
             return *reading;
         }
         if (auto reading = ByCatalogue(word)) {
-            return *reading;
-        }
-        return Fallback(word);
-    }
-
-private:
-    // What 3.12 makes of a word it cannot read (the nearest rung), else the
-    // catalogue's own account of what it could not match.
-    TokenReading Fallback(std::string_view word) {
-        if (auto reading = By312(word)) {
             return *reading;
         }
         return UnknownToken(word);
+    }
+
+private:
+    void AddCatalogueHint(std::string_view word, TokenReading& reading) {
+        if (const auto own = ByCatalogue(word)) {
+            std::string lead(kOwnHint);
+            for (const ReadingLine& line : own->lines) {
+                reading.lines.push_back({1, lead + line.text});
+                lead.clear();
+            }
+        }
     }
 
     std::optional<TokenReading> By312(std::string_view word) const {
@@ -178,19 +195,29 @@ private:
         return reading;
     }
 
-    std::optional<TokenReading> ByCatalogue(std::string_view word) {
+    // The catalogue's parts of the word; none for a word with characters
+    // that code page 866 lacks, which no category can hold.
+    DecodedToken Decode(std::string_view word) {
         bool lost = false;
         const std::string cp866_word = cp866::FromUtf8(WithoutTrailingPunctuation(word), &lost);
         if (lost || cp866_word.empty()) {
-            return std::nullopt;
+            return {};
         }
-        const DecodedToken token = decoder_.DecodeToken(cp866_word);
-        if (!token.Known()) {
-            return std::nullopt;
-        }
+        return decoder_.DecodeToken(cp866_word);
+    }
+
+    static TokenReading CatalogueReading(std::string_view word, const DecodedToken& token) {
         TokenReading reading = Reading(word, true, CatalogueLines(token));
         CatalogueFields(token, reading);
         return reading;
+    }
+
+    std::optional<TokenReading> ByCatalogue(std::string_view word) {
+        const DecodedToken token = Decode(word);
+        if (token.parts.empty() || !token.Known()) {
+            return std::nullopt;
+        }
+        return CatalogueReading(word, token);
     }
 
     CodeDecoder decoder_;
@@ -199,8 +226,9 @@ private:
 }  // namespace
 
 bool CodeReading::AllKnown() const {
-    return !tokens.empty() && unread == 0 && std::all_of(tokens.begin(), tokens.end(),
-                                          [](const TokenReading& token) { return token.known; });
+    return !tokens.empty() && unread == 0 &&
+           std::all_of(tokens.begin(), tokens.end(),
+                       [](const TokenReading& token) { return token.known; });
 }
 
 CodeReading ReadCode(const Catalogue& catalogue, std::string_view bytes, std::size_t max_tokens) {

@@ -33,7 +33,8 @@ std::string TokenJson(const TokenReading& token) {
            ",\"rating\":" + JsonString(token.rating) + ",\"prefix\":" + JsonString(token.prefix) +
            ",\"marks\":" + JsonString(token.marks) + ",\"wants\":" + OptionalString(token.wants) +
            ",\"range\":" + OptionalString(token.range) +
-           ",\"flavours\":" + JsonString(token.flavours) + ",\"fields\":" + StringList(token.fields) +
+           ",\"flavours\":" + JsonString(token.flavours) +
+           ",\"fields\":" + StringList(token.fields) +
            ",\"meaning\":" + JsonString(Meaning(token)) + ",\"lines\":" + LinesJson(token.lines) +
            ",\"line\":" + std::to_string(token.line) + "}";
 }

@@ -166,9 +166,9 @@ std::optional<std::string> VersionNumber(std::string_view text) {
     if (text.starts_with('v') || text.starts_with('V')) {
         text.remove_prefix(1);
     }
-    const bool digits_and_dots =
-        !text.empty() && text.front() >= '0' && text.front() <= '9' &&
-        text.find_first_not_of("0123456789.") == std::string_view::npos && !text.ends_with('.');
+    const bool digits_and_dots = !text.empty() && text.front() >= '0' && text.front() <= '9' &&
+                                 text.find_first_not_of("0123456789.") == std::string_view::npos &&
+                                 !text.ends_with('.');
     return digits_and_dots ? std::optional<std::string>(text) : std::nullopt;
 }
 

@@ -69,7 +69,8 @@ void ReadTail(std::string_view text, bool shape, GeekToken& token) {
             const std::string_view wants = RunOf(text.substr(1), shape ? kShapeSigns : kSigns);
             token.wants = std::string(wants);
             text.remove_prefix(1 + wants.size());
-        } else if (text.front() == '(' && !token.range && text.find(')') != std::string_view::npos) {
+        } else if (text.front() == '(' && !token.range &&
+                   text.find(')') != std::string_view::npos) {
             const std::size_t close = text.find(')');
             token.range = std::string(text.substr(1, close - 1));
             text.remove_prefix(close + 1);

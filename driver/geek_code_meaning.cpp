@@ -32,7 +32,9 @@ public:
         : token_(token), word_(word), ladder_(FindLadder(token.category)) {}
 
     GeekMeaning Read() {
-        if (token_.category == "G" && !token_.fields.empty()) {
+        if (!token_.rest.empty()) {
+            ReadUnparsed();
+        } else if (token_.category == "G" && !token_.fields.empty()) {
             ReadTypes();
         } else if (const GeekCodeForm* form = WholeForm()) {
             Line(0, Heading() + std::string(kDash) + std::string(form->meaning));
@@ -88,9 +90,15 @@ private:
         if (token_.range) {
             ReadRange();
         }
-        if (!token_.rest.empty()) {
-            Unknown("неизвестная часть \"" + token_.rest + "\"");
-        }
+    }
+
+    // Letters of a category followed by what no 3.12 token holds: unknown,
+    // with the category it begins like.
+    void ReadUnparsed() {
+        known_ = false;
+        Line(0, "неизвестный токен \"" + std::string(word_) + "\"");
+        Line(1, "начинается как " + Heading() + ", но \"" + token_.rest +
+                    "\" после этого в Geek Code 3.12 не пишут");
     }
 
     void ReadTypes() {
@@ -158,8 +166,8 @@ private:
                 !rung ? std::string_view{}
                       : (second ? ladder_->SecondRung(*rung) : ladder_->Rung(*rung));
             if (text.empty()) {
-                Unknown("неизвестная ступень \"" + std::string(signs) + "\" (" +
-                        std::string(name) + ")");
+                Unknown("неизвестная ступень \"" + std::string(signs) + "\" (" + std::string(name) +
+                        ")");
             } else {
                 Line(level, std::string(lead) + std::string(name) + ": " + std::string(text));
             }
@@ -199,9 +207,8 @@ private:
             return;
         }
         const int nearest = std::clamp(*height, -ladder_->bottom, ladder_->top);
-        Line(1, "такой ступени в Geek Code 3.12 нет; ближе всего " +
-                    std::string(ladder_->letters) + Signs(nearest) + std::string(kDash) +
-                    std::string(ladder_->Rung(nearest)));
+        Line(1, "такой ступени в Geek Code 3.12 нет; ближе всего " + std::string(ladder_->letters) +
+                    Signs(nearest) + std::string(kDash) + std::string(ladder_->Rung(nearest)));
     }
 
     void ReadMarksAndRest() {

@@ -160,6 +160,29 @@ int FuzzCatalogueExplain(const std::uint8_t* data, std::size_t size) {
     return 0;
 }
 
+// The characters of the words, blanks left out, in a canonical order.
+std::string WordCharacters(std::string_view text) {
+    std::string characters;
+    for (const char c : text) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' && c != '\f') {
+            characters += c;
+        }
+    }
+    std::sort(characters.begin(), characters.end());
+    return characters;
+}
+
+// A text with none of what mail wraps a code in (quoting, quoted-printable,
+// dash-escaping) nor anything beyond ASCII: its words reach the reading
+// exactly as they stand.
+bool TakenAsWritten(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) {
+                           return static_cast<unsigned char>(c) < 0x80 && c != '>' && c != '=';
+                       }) &&
+           text.find("- ") == std::string_view::npos && text.find('\0') == std::string_view::npos;
+}
+
 int FuzzPastedCode(const std::uint8_t* data, std::size_t size) {
     if (size < 2) {
         return 0;
@@ -168,13 +191,26 @@ int FuzzPastedCode(const std::uint8_t* data, std::size_t size) {
         std::min<std::size_t>(data[0] | (static_cast<std::size_t>(data[1]) << 8), size - 2);
     const Catalogue catalogue = CatalogueOfRecords(Bytes(data + 2, catalogue_size));
     const std::string_view text = Bytes(data + 2 + catalogue_size, size - 2 - catalogue_size);
-    // Each token is a word of the text, blank-free, with something to say.
-    std::size_t token_bytes = 0;
-    for (const TokenReading& reading : ReadPastedCode(catalogue, text)) {
-        Require(!reading.token.empty() && !reading.lines.empty());
-        Require(reading.token.find_first_of(" \t\r\n") == std::string::npos);
-        token_bytes += reading.token.size();
+    const CodeReading reading = ReadCode(catalogue, text);
+    // Each token is a word of the text, blank-free, with something to say;
+    // the reading's size follows the text's, so its time can too.
+    std::string words;
+    std::size_t reading_bytes = 0;
+    for (const TokenReading& token : reading.tokens) {
+        Require(!token.token.empty() && !token.lines.empty());
+        Require(token.token.find_first_of(" \t\r\n") == std::string::npos);
+        words += token.token;
+        for (const ReadingLine& line : token.lines) {
+            reading_bytes += line.text.size();
+        }
     }
-    Require(token_bytes <= text.size());
+    Require(reading_bytes <= 4096 * (text.size() + 1));
+    // Every word is once in the reading, a token or set aside.
+    if (TakenAsWritten(text)) {
+        for (const std::string& skipped : reading.skipped) {
+            words += skipped;
+        }
+        Require(WordCharacters(words) == WordCharacters(text));
+    }
     return 0;
 }

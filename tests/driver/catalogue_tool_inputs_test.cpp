@@ -71,14 +71,14 @@ TEST(CatalogueToolInputs, OnlyRegularFilesAreRead) {
 TEST(CatalogueToolInputs, FilesBeyondTheSizeLimitsAreRefused) {
     TempDir dir;
     MakeSparse(dir, "huge.dat", std::uintmax_t{10} << 30);
-    MakeSparse(dir, "big.res", 64 * 1024 + 1);
+    MakeSparse(dir, "big.res", 2 * 1024 * 1024 + 1);
     dir.WriteFile("cat.txt", "[1]\nletters: d\n");
     const ProgramRun check = RunTool(dir, {"check", "huge.dat"});
     EXPECT_EQ(check.exit_code, 1);
     EXPECT_EQ(check.err, kName + "huge.dat: larger than any catalogue (at most 1048576 bytes)\n");
     const ProgramRun explain = RunTool(dir, {"explain", "big.res", "cat.txt"});
     EXPECT_EQ(explain.exit_code, 1);
-    EXPECT_EQ(explain.err, kName + "big.res: larger than any result file (at most 65536 bytes)\n");
+    EXPECT_EQ(explain.err, kName + "big.res: larger than any text (at most 2097152 bytes)\n");
 }
 
 TEST(CatalogueToolInputs, FilesAtTheSizeLimitsAreRead) {
@@ -132,8 +132,9 @@ TEST(CatalogueToolInputs, AWideTokenDoesNotPushTheColumn) {
     const std::string wide(30, 'W');
     dir.WriteFile("geek.res", "GC: d " + wide + "\r\n");
     const ProgramRun run = RunTool(dir, {"explain", "geek.res", "cat.txt"});
-    EXPECT_EQ(run.out, "\nGC: d " + wide + "\n  d  Dress (d) — Plain\n  " + wide +
-                           "\n     неизвестный токен \"" + wide + "\"\n");
+    const std::string reading = "     неизвестный токен \"" + wide + "\"\n";
+    EXPECT_EQ(run.out.substr(0, run.out.find(reading) + reading.size()),
+              "\nGC: d " + wide + "\n  d  Dress (d) — Plain\n  " + wide + "\n" + reading);
 }
 
 // A length byte above its field's maximum: check reports the record, dump

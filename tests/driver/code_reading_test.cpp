@@ -84,8 +84,12 @@ std::string TableText(const std::string& reference) {
     return std::string(ladder->Rung(*ladder->Height(signs)));
 }
 
+// "~" is null, "\"\"" the empty text, anything else the text itself.
 std::string Expected(const std::string& column) {
-    return column == "~" ? "null" : "\"" + column + "\"";
+    if (column == "~") {
+        return "null";
+    }
+    return column == "\"\"" ? column : "\"" + column + "\"";
 }
 
 std::string FieldsJson(const std::string& column) {
@@ -102,9 +106,9 @@ std::string ExpectedJson(const FormRow& row) {
     const std::vector<std::string>& c = row.columns;
     return "{\"word\":\"" + c[0] + "\",\"known\":" + c[1] + ",\"source\":" + Expected(c[2]) +
            ",\"category\":\"" + c[3] + "\",\"rating\":\"" + c[4] + "\",\"prefix\":\"" + c[5] +
-           "\",\"marks\":\"" + c[6] + "\",\"wants\":" + (c[7].empty() ? "null" : Expected(c[7])) +
-           ",\"range\":" + (c[8].empty() ? "null" : Expected(c[8] == "~" ? "" : c[8])) +
-           ",\"flavours\":\"" + c[9] + "\",\"fields\":" + FieldsJson(c[10]);
+           "\",\"marks\":\"" + c[6] + "\",\"wants\":" + Expected(c[7]) +
+           ",\"range\":" + Expected(c[8]) + ",\"flavours\":\"" + c[9] +
+           "\",\"fields\":" + FieldsJson(c[10]);
 }
 
 TEST(CodeReading, EveryFormReadsFieldByField) {
@@ -179,8 +183,9 @@ TEST(CodeReading, CodesAreFoundInTheShapesMailGivesThem) {
     const std::string code = "GCS d- s+:+ a33 C++$ UL++>+++ P+";
     const std::vector<std::string> words = {"GCS", "d-", "s+:+", "a33", "C++$", "UL++>+++", "P+"};
     const Case cases[] = {
-        {"a block", "-----BEGIN GEEK CODE BLOCK-----\nVersion: 3.12\n" + code +
-                        "\n------END GEEK CODE BLOCK------\n",
+        {"a block",
+         "-----BEGIN GEEK CODE BLOCK-----\nVersion: 3.12\n" + code +
+             "\n------END GEEK CODE BLOCK------\n",
          words, "3.12"},
         {"quoted twice, five dashes at the end",
          "> > -----BEGIN GEEK CODE BLOCK-----\n> > Version: 3.1\n> > " + code +
@@ -208,7 +213,9 @@ TEST(CodeReading, CodesAreFoundInTheShapesMailGivesThem) {
         {"one line with a label and punctuation", "Geek Code: " + code + ".", {}, nullptr},
         {"a label with a version", "X-GC-3.12: " + code, words, "3.12"},
         {"CP866 bytes around a bare code",
-         cp866::FromUtf8("Мой код: ") + "\n" + code + "\n", {}, nullptr},
+         cp866::FromUtf8("Мой код: ") + "\n" + code + "\n",
+         {},
+         nullptr},
     };
     for (const Case& c : cases) {
         const CodeReading reading = ReadCode(catalogue, c.text);
@@ -233,11 +240,10 @@ TEST(CodeReading, CodesAreFoundInTheShapesMailGivesThem) {
 TEST(CodeReading, ResultFilesReadByTheCatalogueAndSayWhatIsOdd) {
     const Catalogue catalogue = SampleCatalogue();
     const std::string header = "  Geek Code\r\n  04.01.2027\r\n  Вася\r\n";
-    const std::string cp866_header = "  Geek Code\r\n  04.01.2027\r\n  " +
-                                     cp866::FromUtf8("Вася") + "\r\n";
-    const CodeReading cp866_file =
-        ReadCode(catalogue, cp866_header + "GC: d+* H\r\nGC: C\r\n" + std::string(50, ' ') +
-                                "maker\r\n");
+    const std::string cp866_header =
+        "  Geek Code\r\n  04.01.2027\r\n  " + cp866::FromUtf8("Вася") + "\r\n";
+    const CodeReading cp866_file = ReadCode(
+        catalogue, cp866_header + "GC: d+* H\r\nGC: C\r\n" + std::string(50, ' ') + "maker\r\n");
     EXPECT_TRUE(cp866_file.result_file);
     EXPECT_TRUE(cp866_file.notes.empty()) << cp866_file.notes.front();
     EXPECT_EQ(cp866_file.header.size(), 3u);

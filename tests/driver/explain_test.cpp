@@ -141,7 +141,7 @@ TEST(Explain, TheInterviewOrderTellsTwoReadingsApart) {
     const auto line_at = [&](std::size_t at) {
         return out.substr(at, out.find('\n', at + 1) - at);
     };
-    EXPECT_NE(line_at(first).find("Профессии — не отмечена"), std::string::npos) << out;
+    EXPECT_NE(line_at(first).find("Профессии — не отмечены"), std::string::npos) << out;
     EXPECT_NE(line_at(second).find(Heading(catalogue[31])), std::string::npos) << out;
 }
 

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "console/cp866.h"
+#include "console/json_text.h"
 #include "console/key_codes.h"
 #include "tools/screenshot/shot_run.h"
 #include "tools/screenshot/shot_script.h"
-#include "console/json_text.h"
 #include "web/screen_mirror.h"
 
 namespace {
