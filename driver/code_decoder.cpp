@@ -218,10 +218,10 @@ std::optional<std::vector<TokenPart>> ReadNumber(std::string_view token, std::st
 
 // The letters the program writes in front of a token it composes itself.
 std::optional<std::vector<TokenPart>> WithLetters(std::optional<std::vector<TokenPart>> parts,
-                                                  std::string_view letters) {
+                                                  char letter) {
     if (parts) {
         for (TokenPart& part : *parts) {
-            part.letters = letters;
+            part.letters.assign(1, letter);
         }
     }
     return parts;
@@ -313,13 +313,13 @@ CodeDecoder::Parts CodeDecoder::ReadHead(std::size_t at, std::string_view head) 
     const CategoryRecord& record = catalogue_[expected.slot];
     switch (expected.kind) {
         case Kind::kProfessions:
-            return WithLetters(ReadProfessions(catalogue_, head), "G");
+            return WithLetters(ReadProfessions(catalogue_, head), 'G');
         case Kind::kAge:
-            return WithLetters(ReadNumber(head, "a", std::string("Возраст"_cp866)), "a");
+            return WithLetters(ReadNumber(head, "a", std::string("Возраст"_cp866)), 'a');
         case Kind::kYears:
-            return WithLetters(ReadNumber(head, "c", std::string("Лет за компьютером"_cp866)), "c");
+            return WithLetters(ReadNumber(head, "c", std::string("Лет за компьютером"_cp866)), 'c');
         case Kind::kMultiValue:
-            return WithLetters(ReadMultiValue(record, head), "g");
+            return WithLetters(ReadMultiValue(record, head), 'g');
         case Kind::kPlain:
         case Kind::kSign:
             break;

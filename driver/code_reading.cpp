@@ -95,8 +95,10 @@ void CatalogueFields(const DecodedToken& token, TokenReading& reading) {
             reading.fields.push_back(cp866::ToUtf8(part.piece));
             continue;
         }
-        const bool tail = part.piece.starts_with(':');
-        reading.rating += (tail ? ":" : "") + cp866::ToUtf8(part.code);
+        if (part.piece.starts_with(':')) {
+            reading.rating += ':';
+        }
+        reading.rating += cp866::ToUtf8(part.code);
         reading.marks += part.mark;
     }
     if (reading.category == "a" || reading.category == "c") {

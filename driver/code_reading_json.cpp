@@ -11,7 +11,8 @@ std::string OptionalString(const std::optional<std::string>& text) {
 std::string StringList(const std::vector<std::string>& texts) {
     std::string json = "[";
     for (const std::string& text : texts) {
-        json += (json.size() > 1 ? "," : "") + JsonString(text);
+        json += json.size() > 1 ? "," : "";
+        json += JsonString(text);
     }
     return json + "]";
 }
@@ -19,8 +20,8 @@ std::string StringList(const std::vector<std::string>& texts) {
 std::string LinesJson(const std::vector<ReadingLine>& lines) {
     std::string json = "[";
     for (const ReadingLine& line : lines) {
-        json += (json.size() > 1 ? ",[" : "[") + std::to_string(line.level) + "," +
-                JsonString(line.text) + "]";
+        json += json.size() > 1 ? ",[" : "[";
+        json += std::to_string(line.level) + "," + JsonString(line.text) + "]";
     }
     return json + "]";
 }
@@ -46,7 +47,8 @@ std::string ReadingJson(const CodeReading& reading) {
                        ",\"result_file\":" + (reading.result_file ? "true" : "false") +
                        ",\"tokens\":[";
     for (std::size_t i = 0; i < reading.tokens.size(); ++i) {
-        json += (i > 0 ? "," : "") + TokenJson(reading.tokens[i]);
+        json += i > 0 ? "," : "";
+        json += TokenJson(reading.tokens[i]);
     }
     return json + "],\"skipped\":" + StringList(reading.skipped) +
            ",\"notes\":" + StringList(reading.notes) +

@@ -356,7 +356,8 @@ private:
         if (!version) {
             std::string line;
             for (const std::string_view word : words) {
-                line += (line.empty() ? "" : " ") + std::string(word);
+                line += line.empty() ? "" : " ";
+                line += word;
             }
             found_.skipped.push_back(line);
             return words.size();

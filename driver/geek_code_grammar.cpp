@@ -92,7 +92,8 @@ void ReadShape(std::string_view text, GeekToken& token) {
     token.rating = std::string(height);
     if (text.starts_with(':')) {
         const std::string_view weight = SignsAt(text.substr(1));
-        token.rating += ":" + std::string(weight);
+        token.rating += ':';
+        token.rating += weight;
         text.remove_prefix(1 + weight.size());
     }
     ReadTail(text, true, token);
@@ -143,7 +144,7 @@ std::optional<GeekToken> ParseGeekToken(std::string_view word) {
         word.remove_prefix(1);
     }
     if (token.prefix.empty() && word.starts_with('G') && StartsTypes(word.substr(1))) {
-        token.category = "G";
+        token.category.push_back('G');
         ReadTypes(word.substr(1), token);
         return token;
     }
