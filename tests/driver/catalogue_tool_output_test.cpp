@@ -89,8 +89,8 @@ TEST(CatalogueToolOutput, ReplacesTheFileWithItsPermissions) {
     TempDir dir;
     dir.WriteFile("small.txt", "[1]\nletters: d\ntitle: Dress\n  + | Neat\n");
     dir.WriteFile("out.dat", "earlier bytes");
-    fs::permissions(dir.Path() / "out.dat", fs::perms::owner_read | fs::perms::owner_write |
-                                                fs::perms::group_read);
+    fs::permissions(dir.Path() / "out.dat",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_EQ(RunTool(dir, {"build", "small.txt", "out.dat"}).exit_code, 0);
     EXPECT_EQ(ReadAll(dir.Path() / "out.dat").size(), 609u);
     EXPECT_EQ(fs::status(dir.Path() / "out.dat").permissions(),
