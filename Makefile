@@ -2,6 +2,11 @@
 BUILD      ?= build
 TEST_BUILD ?= build-test
 JOBS       ?= $(shell nproc)
+# The suites that mostly wait (a terminal's typewriter, wine, a browser) run
+# at this many ctest jobs a core; a test that keeps a core busy counts as
+# that many jobs, so the busy ones still run at the core count.
+JOBS_PER_CORE ?= 6
+CTEST_JOBS     = $(shell echo $$(($(JOBS) * $(JOBS_PER_CORE))))
 ARGS       ?=
 RUN_DIR    ?= $(BUILD)/run
 WEB_BUILD  ?= build-web
@@ -11,7 +16,7 @@ NODE_MODULES  = $(NODE_DIR)/node_modules
 # The version, read from the CMake project where it stands alone.
 VERSION      := $(shell sed -n 's/^project.pundarvell VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
 
-.PHONY: all build run test clang-test lint package dist format format-check clean fuzz bench screenshots windows web web-serve web-screenshot
+.PHONY: all build run test unit clang-test lint package dist format format-check clean fuzz bench screenshots windows web web-serve web-screenshot
 
 all: build
 
@@ -51,23 +56,34 @@ windows: deps-windows build
 # Windows edition is tested under wine, the web edition in headless Chromium.
 test: deps-test build windows web $(NODE_MODULES)
 	$(MAKE) --no-print-directory format-check
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPUNDARVELL_TESTS=ON -DPUNDARVELL_SANITIZE=ON \
+	$(TEST_CONFIGURE) \
 	  -DPUNDARVELL_RELEASE_BUILD=$(abspath $(BUILD)) -DPUNDARVELL_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) \
 	  -DPUNDARVELL_WEB_BUILD=$(abspath $(WEB_BUILD)) -DPUNDARVELL_NODE_MODULES=$(abspath $(NODE_MODULES)) >/dev/null
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(CTEST_JOBS)
 	$(MAKE) --no-print-directory clang-test
 	$(MAKE) --no-print-directory lint
 
-# The unit tests (CTest label "unit") built by a second compiler, clang++,
-# warnings as errors too, without sanitizers.
+TEST_CONFIGURE = cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPUNDARVELL_TESTS=ON \
+  -DPUNDARVELL_SANITIZE=ON -DPUNDARVELL_JOBS_PER_CORE=$(JOBS_PER_CORE)
+# The test binaries that hold the unit tests (CTest label "unit").
+UNIT_TARGETS = test_console test_ui test_driver test_vt test_web test_devices test_windows test_screenshot
+
+# The inner loop: the unit tests alone, in the sanitizer build of make test.
+unit: deps-test
+	$(TEST_CONFIGURE) >/dev/null
+	cmake --build $(TEST_BUILD) -j $(JOBS) --target $(UNIT_TARGETS)
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(CTEST_JOBS) -L unit
+
+# The unit tests built by a second compiler, clang++, warnings as errors
+# too, without sanitizers.
 CLANG_BUILD ?= build-clang
-CLANG_TARGETS = test_console test_ui test_driver test_vt test_web test_devices
 
 clang-test: deps-test
-	CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPUNDARVELL_TESTS=ON >/dev/null
-	cmake --build $(CLANG_BUILD) -j $(JOBS) --target $(CLANG_TARGETS)
-	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
+	CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPUNDARVELL_TESTS=ON \
+	  -DPUNDARVELL_JOBS_PER_CORE=$(JOBS_PER_CORE) >/dev/null
+	cmake --build $(CLANG_BUILD) -j $(JOBS) --target $(UNIT_TARGETS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(CTEST_JOBS) -L unit
 
 # The browser tests' driver (puppeteer-core), as pinned by the lockfile.
 $(NODE_MODULES): tests/web/package.json tests/web/package-lock.json

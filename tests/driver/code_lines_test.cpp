@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "interview_harness.h"
+#include "support/interview_harness.h"
 #include "support/screen_text.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "driver/startup.h"
-#include "interview_harness.h"
+#include "support/interview_harness.h"
 #include "support/run_until_end.h"
 
 namespace sample_run {

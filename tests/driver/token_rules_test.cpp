@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/token_rules.h"
-#include "interview_harness.h"
+#include "support/interview_harness.h"
 #include "support/screen_text.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "shell_command.h"
+#include "support/pane_test.h"
 #include "support/program_in_pane.h"
 #include "support/temp_dir.h"
 
@@ -97,9 +98,7 @@ TEST_F(InstalledCopy, CatalogueToolNamesTheInstalledSampleWhenTheFolderHasNone) 
 // An empty name, then ESC at the pause after it: the result file is created
 // in the run folder before the pause and stays empty.
 TEST_F(InstalledCopy, ProgramAsksTheNameBesideACopyOfTheSample) {
-    if (!TmuxSession::Available()) {
-        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
-    }
+    ASSERT_TRUE(TmuxInstalled());
     const TempDir dir;
     CopySampleInto(dir);
     const ProgramInPane pane(dir, InstalledProgram());
@@ -115,9 +114,7 @@ TEST_F(InstalledCopy, ProgramAsksTheNameBesideACopyOfTheSample) {
 }
 
 TEST_F(InstalledCopy, ProgramWarnsInAFolderWithoutTheCatalogue) {
-    if (!TmuxSession::Available()) {
-        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
-    }
+    ASSERT_TRUE(TmuxInstalled());
     const TempDir dir;
     const ProgramInPane pane(dir, InstalledProgram());
     const std::optional<int> exit_code = pane.WaitForExit();

@@ -52,7 +52,7 @@ class ManualPage : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ManualPage, RendersWithoutAWarning) {
     if (!GroffAvailable()) {
-        GTEST_SKIP() << "groff is not installed (package groff-base)";
+        FAIL() << "groff is not installed (package groff-base; scripts/install-deps test)";
     }
     const CommandResult rendered = Render(GetParam(), "-z");
     EXPECT_EQ(rendered.exit_code, 0);
@@ -62,7 +62,7 @@ TEST_P(ManualPage, RendersWithoutAWarning) {
 // man shows the header's source field at the foot of the page.
 TEST_P(ManualPage, FooterNamesTheProjectVersion) {
     if (!GroffAvailable()) {
-        GTEST_SKIP() << "groff is not installed (package groff-base)";
+        FAIL() << "groff is not installed (package groff-base; scripts/install-deps test)";
     }
     const CommandResult rendered = Render(GetParam(), "-P-cbou");
     ASSERT_EQ(rendered.exit_code, 0) << rendered.err;
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, ManualPage,
 // Each form of the usage stands as one line of the rendered page.
 TEST(CatalogueToolManualPage, SynopsisShowsEveryFormOfTheUsage) {
     if (!GroffAvailable()) {
-        GTEST_SKIP() << "groff is not installed (package groff-base)";
+        FAIL() << "groff is not installed (package groff-base; scripts/install-deps test)";
     }
     const CommandResult usage = RunShellCommand(ShellQuoted(PUNDARVELL_CATALOGUE_TOOL) + " --help");
     ASSERT_EQ(usage.exit_code, 0);

@@ -62,7 +62,7 @@ for other in "$@"; do
 done
 
 # A header of a folder the library may see builds; one of any other folder
-# is not found.
+# is not found (GCC says "No such file", clang "file not found").
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 for layer in "${!layers[@]}"; do
@@ -74,7 +74,7 @@ for layer in "${!layers[@]}"; do
         status=$?
         if [[ " ${layers[$layer]} " == *" $folder "* ]]; then
             [ $status -eq 0 ] || fail "$layer cannot include its own $header: $output"
-        elif [ $status -eq 0 ] || [[ "$output" != *"No such file"* ]]; then
+        elif [ $status -eq 0 ] || [[ "$output" != *"No such file"* && "$output" != *"file not found"* ]]; then
             fail "$layer includes $header, which stands above it (status $status)"
         fi
     done

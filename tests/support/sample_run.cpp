@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "driver/catalogue.h"
-#include "driver/interview_harness.h"
+#include "support/interview_harness.h"
 
 namespace {
 

@@ -207,8 +207,8 @@ TEST_P(EmulatorCursor, NamePromptShowsTheGreyUnderlineInItsCell) {
     const Emulator& emulator = GetParam();
     for (const std::string tool : {"Xvfb", emulator.name, "xwd", "xdotool"}) {
         if (!HasCommand(tool)) {
-            GTEST_SKIP() << tool << " is not installed; the " << emulator.name
-                         << " picture needs Xvfb, " << emulator.name << ", xwd and xdotool";
+            FAIL() << tool << " is not installed; the " << emulator.name << " picture needs Xvfb, "
+                   << emulator.name << ", xwd and xdotool (scripts/install-deps test)";
         }
     }
     TempDir dir;

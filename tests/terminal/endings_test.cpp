@@ -15,6 +15,7 @@
 #include "program_builds.h"
 #include "support/own_run.h"
 #include "support/paced_keys.h"
+#include "support/pane_test.h"
 #include "support/program_in_pane.h"
 #include "support/sample_run.h"
 #include "support/screen_capture.h"
@@ -76,9 +77,7 @@ void PrintTo(const Ending& ending, std::ostream* out) {
 class RunEnding : public ::testing::TestWithParam<std::tuple<Ending, ProgramBuild>> {};
 
 TEST_P(RunEnding, HandsTheTerminalBackAndLeavesTheLastScreen) {
-    if (!TmuxSession::Available()) {
-        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
-    }
+    ASSERT_TRUE(TmuxInstalled());
     const auto& [ending, build] = GetParam();
     ASSERT_EQ(MissingProgram(build), "");
     std::vector<std::string> words = {"-s", "-h"};

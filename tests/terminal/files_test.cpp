@@ -12,6 +12,7 @@
 
 #include "support/own_run.h"
 #include "support/paced_keys.h"
+#include "support/pane_test.h"
 #include "support/program_in_pane.h"
 #include "support/sample_run.h"
 #include "support/screen_capture.h"
@@ -91,9 +92,7 @@ void PrintTo(const FileCase& c, std::ostream* out) {
 class ResultAndCatalogueFiles : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(ResultAndCatalogueFiles, EndAsTheyShould) {
-    if (!TmuxSession::Available()) {
-        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
-    }
+    ASSERT_TRUE(TmuxInstalled());
     const FileCase& c = GetParam();
     const std::string catalogue = SampleCatalogue();
     TempDir dir;
@@ -137,9 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ResultAndCatalogueFiles, ::testing::ValuesIn(Fil
 class DescriptorNames : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DescriptorNames, NeverReachTheCatalogue) {
-    if (!TmuxSession::Available()) {
-        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
-    }
+    ASSERT_TRUE(TmuxInstalled());
     const std::string catalogue = SampleCatalogue();
     bool refused_as_the_catalogue = false;
     for (int descriptor = 3; descriptor <= 9; ++descriptor) {
@@ -169,9 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DescriptorNames, ::testing::Values("/dev/fd/", "
 // Two runs in one folder: the second meets the result file the first
 // still writes, is refused with the warning, and changes nothing in it.
 TEST(ResultFile, IsHeldByOneRunAtATime) {
-    if (!TmuxSession::Available()) {
-        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
-    }
+    ASSERT_TRUE(TmuxInstalled());
     TempDir first_dir;
     first_dir.WriteFile("geek_in.dat", SampleCatalogue());
     const ProgramInPane first(first_dir);

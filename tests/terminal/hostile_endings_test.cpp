@@ -17,6 +17,7 @@
 
 #include "program_builds.h"
 #include "support/own_run.h"
+#include "support/pane_test.h"
 #include "support/program_in_pane.h"
 #include "support/screen_capture.h"
 #include "support/tmux_keys.h"
@@ -66,15 +67,8 @@ bool HasSetting(const std::string& settings, const std::string& setting) {
     return false;
 }
 
-class HostileEnding : public ::testing::Test {
+class HostileEnding : public PaneTest {
 protected:
-    void SetUp() override {
-        if (!TmuxSession::Available()) {
-            GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
-        }
-        dir_.WriteFile("geek_in.dat", SampleCatalogue());
-    }
-
     // The program under a shell command of its own (the pid is the
     // program's, through exec, and through the wrapper's own exec), with no
     // core dumps.
@@ -92,8 +86,6 @@ protected:
         EXPECT_EQ(pane.Session().Format("#{cursor_flag} #{wrap_flag}"), "1 1")
             << "cursor shown, autowrap on";
     }
-
-    TempDir dir_;
 };
 
 // Closing the terminal window: the pane goes, the kernel hangs the terminal

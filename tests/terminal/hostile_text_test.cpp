@@ -7,6 +7,7 @@
 #include "cursor_look_bytes.h"
 #include "driver/catalogue.h"
 #include "support/own_run.h"
+#include "support/pane_test.h"
 #include "support/program_in_pane.h"
 #include "support/screen_capture.h"
 #include "support/tmux_keys.h"
@@ -87,9 +88,7 @@ std::size_t Count(const std::string& text, const std::string& part) {
 }
 
 TEST(HostileCatalogue, ShowsGlyphsAndSendsNoForeignSequence) {
-    if (!TmuxSession::Available()) {
-        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
-    }
+    ASSERT_TRUE(TmuxInstalled());
     const std::string catalogue = HostileCatalogue();
     TempDir dir;
     dir.WriteFile("geek_in.dat", catalogue);

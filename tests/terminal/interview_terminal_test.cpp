@@ -12,6 +12,7 @@
 #include "program_builds.h"
 #include "support/own_run.h"
 #include "support/paced_keys.h"
+#include "support/pane_test.h"
 #include "support/program_in_pane.h"
 #include "support/sample_run.h"
 #include "support/screen_capture.h"
@@ -38,9 +39,7 @@ class SampleRunInTerminal : public ::testing::TestWithParam<std::tuple<const cha
 };
 
 TEST_P(SampleRunInTerminal, ShowsTheProgramsOwnScreenAtEveryCheckpoint) {
-    if (!TmuxSession::Available()) {
-        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
-    }
+    ASSERT_TRUE(TmuxInstalled());
     const auto& [term, build] = GetParam();
     ASSERT_EQ(MissingProgram(build), "");
     const std::string catalogue = SampleCatalogue();

@@ -9,6 +9,7 @@
 
 #include "console/key_buffer.h"
 #include "support/own_run.h"
+#include "support/pane_test.h"
 #include "support/program_in_pane.h"
 #include "support/sample_run.h"
 #include "support/screen_capture.h"
@@ -17,13 +18,13 @@
 namespace {
 
 // The program on the sample catalogue in a pane, at its name prompt.
-class KeysAtNamePrompt : public testing::Test {
+class KeysAtNamePrompt : public PaneTest {
 protected:
     void SetUp() override {
-        if (!TmuxSession::Available()) {
-            GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
+        PaneTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
         }
-        dir_.WriteFile("geek_in.dat", SampleCatalogue());
         pane_.emplace(dir_);
         ASSERT_TRUE(pane_->WaitForNamePrompt()) << pane_->Session().Capture();
     }
@@ -31,7 +32,6 @@ protected:
     const TmuxSession& Session() const { return pane_->Session(); }
 
 private:
-    TempDir dir_;
     std::optional<ProgramInPane> pane_;
 };
 

@@ -48,8 +48,8 @@ TEST(LocaleInput, MultiByteCharsetsAreReadAsAStream) {
                                  " " + ShellQuoted((locales / c.name).string()) +
                                  " >/dev/null 2>&1";
         if (std::system(make.c_str()) == -1 || !std::filesystem::exists(locales / c.name)) {
-            GTEST_SKIP() << "localedef cannot make " << c.name
-                         << " here (the libc-bin and locales sources are needed)";
+            FAIL() << "localedef cannot make " << c.name
+                   << " here (the libc-bin and locales sources are needed)";
         }
         ProgramInPty program(dir, "xterm-256color",
                              {{"LOCPATH", locales.string()}, {"LC_ALL", c.name}});

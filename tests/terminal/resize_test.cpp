@@ -8,6 +8,7 @@
 
 #include "console/cp866.h"
 #include "support/own_run.h"
+#include "support/pane_test.h"
 #include "support/program_in_pane.h"
 #include "support/screen_capture.h"
 #include "support/tmux_keys.h"
@@ -19,17 +20,7 @@ struct Size {
     int rows;
 };
 
-class Resize : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!TmuxSession::Available()) {
-            GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
-        }
-        dir_.WriteFile("geek_in.dat", SampleCatalogue());
-    }
-
-    TempDir dir_;
-};
+using Resize = PaneTest;
 
 // The pane's size as the notice names it, and its words on how to leave.
 void WaitForNotice(const TmuxSession& session, const Size& size) {

@@ -15,6 +15,7 @@
 
 #include "support/own_run.h"
 #include "support/paced_keys.h"
+#include "support/pane_test.h"
 #include "support/program_in_pane.h"
 #include "support/sample_run.h"
 #include "support/screen_capture.h"
@@ -142,9 +143,7 @@ class LockedByAnotherProgram : public ::testing::TestWithParam<HeldLock> {};
 // Whichever kind of lock another program holds on geek.res, the run is
 // refused with the warning and the file keeps every byte.
 TEST_P(LockedByAnotherProgram, RefusesTheRun) {
-    if (!TmuxSession::Available()) {
-        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
-    }
+    ASSERT_TRUE(TmuxInstalled());
     TempDir dir;
     dir.WriteFile("geek_in.dat", SampleCatalogue());
     dir.WriteFile("geek.res", kOldCode);
@@ -173,9 +172,7 @@ PacedRun SampleOf(const std::string& catalogue) {
 // The first run shows the code it wrote and waits for Enter; a second run
 // started then in the same folder is refused and leaves the code whole.
 TEST(ResultFile, StaysHeldWhileTheWrittenCodeIsShown) {
-    if (!TmuxSession::Available()) {
-        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
-    }
+    ASSERT_TRUE(TmuxInstalled());
     const std::string catalogue = SampleCatalogue();
     TempDir dir;
     dir.WriteFile("geek_in.dat", catalogue);
@@ -209,9 +206,7 @@ std::size_t KeysBeforeTheFirstCodeLine(const std::string& catalogue, const KeySc
 // its whole lines, each with its CR LF, and the report stands on a row of
 // its own below the code row.
 TEST(ResultFile, SizeLimitInsideALineLeavesWholeLines) {
-    if (!TmuxSession::Available()) {
-        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
-    }
+    ASSERT_TRUE(TmuxInstalled());
     const std::string catalogue = SampleCatalogue();
     const KeyScript& keys = SampleRunKeys().keys;
     const std::size_t before = KeysBeforeTheFirstCodeLine(catalogue, keys);

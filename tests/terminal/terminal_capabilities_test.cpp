@@ -13,6 +13,7 @@
 #include <string>
 
 #include "support/own_run.h"
+#include "support/pane_test.h"
 #include "support/program_in_pane.h"
 #include "support/tmux_keys.h"
 
@@ -158,9 +159,7 @@ TEST(CursorLook, IsGuessedFromTheName) {
 // A terminfo entry that is a FIFO would block the start in its open, before
 // anything is drawn: it counts as no entry, and the name is guessed from.
 TEST(TerminalCapabilities, AFifoAsTheEntryIsNoEntry) {
-    if (!TmuxSession::Available()) {
-        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
-    }
+    ASSERT_TRUE(TmuxInstalled());
     TempDir dir;
     dir.WriteFile("geek_in.dat", SampleCatalogue());
     std::filesystem::create_directories(dir.Path() / "terminfo" / "x");

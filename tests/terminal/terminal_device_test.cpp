@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/pane_test.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
@@ -49,13 +50,13 @@ std::string ColouredRow(const TmuxSession& session, int row) {
     return line;
 }
 
-class RealTerminal : public ::testing::Test {
+class RealTerminal : public PaneTest {
 protected:
     void SetUp() override {
-        if (!TmuxSession::Available()) {
-            GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
+        PaneTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
         }
-        std::filesystem::copy_file(PUNDARVELL_SAMPLE_DAT, dir_.Path() / "geek_in.dat");
         // The program runs in a shell of its own whose pid it keeps (exec),
         // between two snapshots of the terminal's settings.
         dir_.WriteFile("program.sh", "echo $$ > pid\nexec '" PUNDARVELL_BINARY "' -s -h\n");
@@ -81,8 +82,6 @@ protected:
         EXPECT_FALSE(before.empty());
         EXPECT_EQ(dir_.ReadFile("after"), before);
     }
-
-    TempDir dir_;
 };
 
 TEST_F(RealTerminal, PromptStandsInCyanFromColumnTen) {

@@ -34,7 +34,7 @@ class WindowsPackage : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(kBuild / (kFolder + ".zip"))) {
-            GTEST_SKIP() << "no " << kFolder << ".zip in " << kBuild << " (make windows packs it)";
+            FAIL() << "no " << kFolder << ".zip in " << kBuild << " (make windows packs it)";
         }
     }
 };

@@ -43,7 +43,7 @@ class WineEdition : public ::testing::Test {
 protected:
     void SetUp() override {
         if (const std::string missing = WineProgramInPane::Missing(); !missing.empty()) {
-            GTEST_SKIP() << missing << "; the Windows edition's tests need it";
+            FAIL() << missing << "; the Windows edition's tests need it";
         }
     }
 
