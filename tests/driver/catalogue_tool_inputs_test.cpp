@@ -142,9 +142,9 @@ TEST(CatalogueToolInputs, AWideTokenDoesNotPushTheColumn) {
 TEST(CatalogueToolInputs, OverlongLengthBytesAreReported) {
     TempDir dir;
     CategoryRecord record;
-    // Entry 3, the default, keeps the empty code of the middle.
-    record.ValueCodes[0].Assign("+");
-    record.ValueCodes[1].Assign("-");
+    // A ladder from the most "+" down, entry 3, the default, the empty middle.
+    record.ValueCodes[0].Assign("++");
+    record.ValueCodes[1].Assign("+");
     record.ValueCodes[3].Assign(";");
     const std::string first = EncodeRecord(record);
     record.Abbrev.Assign("q");

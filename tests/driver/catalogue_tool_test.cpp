@@ -3,29 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "catalogue_text.h"
 #include "console/cp866.h"
 #include "driver/catalogue.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 std::vector<CategoryRecord> DecodeAll(const std::string& bytes) {
     std::vector<CategoryRecord> records;
@@ -48,11 +37,6 @@ void ExpectSameRecords(const std::string& actual, const std::string& expected) {
             EXPECT_EQ(a[n].Text(i).View(), e[n].Text(i).View()) << slot << " entry " << i;
         }
     }
-}
-
-std::string ReadPath(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(CatalogueToolTest, SampleCatalogueSurvivesDumpAndBuild) {
@@ -78,11 +62,12 @@ TEST(CatalogueToolTest, SampleCatalogueAndItsSourcePassCheck) {
 }
 
 TEST(CatalogueToolTest, OddRecordsSurviveDumpAndBuild) {
-    // Blanks at the ends, quotes, bars, control bytes and empty slots inside.
+    // Blanks at the ends, quotes, bars, control bytes and empty slots inside;
+    // letters and codes hold no blank or control byte, which build refuses.
     CategoryRecord odd;
-    odd.Abbrev.Assign(" \"");
+    odd.Abbrev.Assign("\"\\");
     odd.Title.Assign(std::string("\x01 tab\there ", 11));
-    const char* codes[] = {"|", "#", "[", "", "FF", ";", " "};
+    const char* codes[] = {"|", "#", "[", "", "FF", ";", "\"x"};
     const std::string texts[] = {"a | b", "", " lead", "\"q\"", "\\", "", std::string("\0\xFF", 2)};
     for (std::size_t i = 0; i < kEntryCount; ++i) {
         odd.ValueCodes[i].Assign(codes[i]);
@@ -130,7 +115,11 @@ TEST(CatalogueToolTest, BuildRefusesABadSourceAtItsLine) {
         eight_entries += "  " + std::to_string(i) + " | entry\n";
     }
     const Case cases[] = {
-        {"character outside CP866", "[1]\ntitle: Вот — тире\n", 2, "code page 866"},
+        {"character outside CP866", "[1]\ntitle: Вот — тире\n", 2,
+         "\"—\" (U+2014) is a character that code page 866 lacks"},
+        {"bare tab inside a code", "[1]\n  +\t+ | x\n", 2,
+         "the control character TAB (U+0009) must be written as \\x09 inside quotes"},
+        {"bytes that are not UTF-8", "[1]\ntitle: \xC0\xC1\n", 2, "bytes that are not UTF-8"},
         {"letters too long", "[1]\nletters: abc\n", 2,
          "letters \"abc\" has 3 characters, at most 2"},
         {"title too long", "[1]\n\ntitle: " + std::string(81, 't') + "\n", 3, "at most 80"},
@@ -167,6 +156,11 @@ std::string OwnLetters(int n) {
     return std::string("q") + "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"[first - 1];
 }
 
+// Letters of the professions 50 to 71: 3.12 types, each once.
+constexpr const char* kProfessionLetters[] = {"CS", "IT", "CM", "CC", "E", "M", "S",  "MD",
+                                              "ED", "TW", "B",  "J",  "H", "L", "SS", "LS",
+                                              "MU", "FA", "MC", "G",  "U", "O"};
+
 // A catalogue of slots 1 to last that passes check: plain ladders, sign
 // triples, six codes for 39, professions from 50; overrides replace the
 // lines of a slot's block.
@@ -184,7 +178,7 @@ std::string ValidSource(const std::map<int, std::string>& overrides = {}, int la
             return "";
         }
         if (n >= 50) {
-            return "letters: CS\ntitle: Profession\n";
+            return "letters: " + std::string(kProfessionLetters[n - 50]) + "\ntitle: Profession\n";
         }
         return "letters: " + OwnLetters(n) +
                "\ntitle: Plain\n  ++ | Much\n  +  | Some\n     | Average\n  -  | Little\n  ;  |\n";
@@ -226,10 +220,10 @@ TEST(CatalogueToolTest, CheckFindsEachBrokenRule) {
          {"slot 5: value line of entry 1"}},
         {"top line too wide",
          ValidSource({{6, "letters: qz\ntitle: " + std::string(74, 't') +
-                              "\n  + | a\n  - | b\n    | c\n  ; |\n"}}),
+                              "\n  ++ | a\n  + | b\n    | c\n  ; |\n"}}),
          {"slot 6: top line"}},
         {"profession line too wide",
-         ValidSource({{60, "letters: CS\ntitle: " + std::string(71, 'p') + "\n"}}),
+         ValidSource({{60, "letters: B\ntitle: " + std::string(72, 'p') + "\n"}}),
          {"slot 60: profession line"}},
         {"shown entry behind a hidden one",
          ValidSource({{7, "  ++ | a\n  FF | b\n     | c\n  ; |\n"}}),
@@ -241,7 +235,7 @@ TEST(CatalogueToolTest, CheckFindsEachBrokenRule) {
          ValidSource({{41, "  + | a\n  - | b\n  ; |\n"}}),
          {"slot 41: entry 3, the default"}},
         {"list without an end",
-         ValidSource({{9, "  + | a\n  - | b\n    | c\n"}}),
+         ValidSource({{9, "  ++ | a\n  + | b\n    | c\n"}}),
          {"slot 9: no \";\" entry ends the list"}},
         {"code too long",
          ValidSource({{10, "  ++++ | a\n  + | b\n    | c\n  ; |\n"}}),
@@ -267,14 +261,6 @@ TEST(CatalogueToolTest, CheckOfAValidCatalogueIsClean) {
     dir.WriteFile("cat.txt", ValidSource());
     const ProgramRun check = RunTool(dir, {"check", "cat.txt"});
     EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
-}
-
-// The line of the first line of text that holds the marker.
-int LineOf(const std::string& text, const std::string& marker) {
-    const std::size_t at = text.find(marker);
-    EXPECT_NE(at, std::string::npos) << marker;
-    return 1 + static_cast<int>(
-                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 
 // Ladder findings are warnings: printed with their line, the exit code
@@ -357,23 +343,6 @@ TEST(CatalogueToolTest, CheckKeepsItsExitCodeForErrorsBesideWarnings) {
               std::string::npos);
 }
 
-// The sample is read as 3.12 reads it: one wrong code in it is found.
-TEST(CatalogueToolTest, SampleSourceHasNo312FindingUntilACodeIsWrong) {
-    TempDir dir;
-    std::string source = ReadPath(std::string(PUNDARVELL_SOURCE_DIR) + "/data/geek_in.txt");
-    const std::string perl_minus = "  -   | А чем он лучше awk и sed?";
-    const std::size_t at = source.find(perl_minus);
-    ASSERT_NE(at, std::string::npos);
-    source.replace(at, 3, "  ?");
-    dir.WriteFile("sample.txt", source);
-    const ProgramRun check = RunTool(dir, {"check", "sample.txt"});
-    EXPECT_EQ(check.exit_code, 0);
-    EXPECT_EQ(Lines(check.out),
-              std::vector<std::string>{
-                  "sample.txt:" + std::to_string(LineOf(source, perl_minus.substr(6))) +
-                  ": slot 6 (P): code \"?\" is not a rung of Perl in Geek Code 3.12"});
-}
-
 TEST(CatalogueToolTest, CheckReadsRecordFilesToo) {
     TempDir dir;
     dir.WriteFile("cat.txt", ValidSource({{38, "  + | a\n  - | c\n  ; |\n"}}));
@@ -395,66 +364,6 @@ TEST(CatalogueToolTest, RecordFileOfOddSizeIsRefused) {
         EXPECT_NE(run.err.find("610 bytes is not a whole number of 609-byte records"),
                   std::string::npos)
             << command << ": " << run.err;
-    }
-}
-
-// What a reader makes of the letters and the default, each found in a copy
-// of the sample with one change, at the line of the change; warnings, so
-// the exit code stays 0.
-TEST(CatalogueToolTest, CheckFindsWhatReadersWouldMisreadInTheSample) {
-    struct Case {
-        const char* what;
-        std::vector<std::pair<std::string, std::string>> changes;   // text, its replacement
-        std::vector<std::pair<std::string, std::string>> findings;  // a line's text, the finding
-    };
-    const std::string sample = ReadPath(std::string(PUNDARVELL_SOURCE_DIR) + "/data/geek_in.txt");
-    const std::string computers = "      | Компьютер - просто инструмент для работы\n";
-    const Case cases[] = {
-        {"the sex slots' letters swapped",
-         {{"letters: y\n", "letters: x\n"}, {"letters: x\n", "letters: y\n"}},
-         {{"title: Интимная жизнь: мужчина",
-           "slot 47 (x): letters \"x\" write a man as a woman: Geek Code 3.12 writes a man as "
-           "\"y\""},
-          {"title: Интимная жизнь: женщина",
-           "slot 48 (y): letters \"y\" write a woman as a man: Geek Code 3.12 writes a woman as "
-           "\"x\""}}},
-        {"two asked slots with the same letters",
-         {{"letters: BB\n", "letters: FN\n"}},
-         {{"title: BBS",
-           "slot 16 (FN): letters \"FN\" are slot 15's too: a reader cannot tell "
-           "the two categories' tokens apart"}}},
-        {"a category of our own lettered like a 3.12 one",
-         {{"letters: SC\n", "letters: dm\n"}},
-         {{"title: Демосцена",
-           "slot 17 (dm): letters \"dm\" begin with \"d\", dress in Geek Code 3.12: a reader "
-           "takes the tokens of this category of our own for a form of dress"}}},
-        {"a default that is not the empty middle",
-         {{computers, ""}},
-         {{"  -   | Калькулятор",
-           "slot 3 (C): entry 3, the default when nothing is ticked, has "
-           "the code \"-\" instead of the empty middle: a user who ticks "
-           "nothing is written on that rung"}}},
-    };
-    for (const Case& c : cases) {
-        std::string source = sample;
-        std::size_t from = 0;
-        for (const auto& [text, replacement] : c.changes) {
-            const std::size_t at = source.find(text, from);
-            ASSERT_NE(at, std::string::npos) << c.what << ": " << text;
-            source.replace(at, text.size(), replacement);
-            from = at + replacement.size();
-        }
-        TempDir dir;
-        dir.WriteFile("sample.txt", source);
-        const ProgramRun check = RunTool(dir, {"check", "sample.txt"});
-        EXPECT_EQ(check.exit_code, 0) << c.what << ": " << check.err;
-        std::vector<std::string> expected;
-        for (const auto& [line_text, finding] : c.findings) {
-            // The letters stand on the line before the title; the entry is the line itself.
-            const int line = LineOf(source, line_text) - (line_text.starts_with("title") ? 1 : 0);
-            expected.push_back("sample.txt:" + std::to_string(line) + ": " + finding);
-        }
-        EXPECT_EQ(Lines(check.out), expected) << c.what;
     }
 }
 

@@ -4,12 +4,14 @@
 #include <cstddef>
 #include <utility>
 
+#include "catalogue_characters.h"
 #include "console/cp866.h"
 #include "driver/catalogue.h"
 
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
+constexpr char32_t kNotUtf8 = 0xFFFFFFFF;  // what DecodeUtf8 gives for bytes it cannot read
 
 std::string_view Trim(std::string_view text) {
     const std::size_t first = text.find_first_not_of(kBlanks);
@@ -19,11 +21,29 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
+// Why a decoded character has no place in a CP866 text, naming it.
+std::string Unconvertible(char32_t code_point) {
+    if (code_point == kNotUtf8) {
+        return "bytes that are not UTF-8";
+    }
+    const std::string named = catalogue_characters::NameCodePoint(code_point);
+    if (code_point < 0x80) {
+        return named + " must be written as " +
+               catalogue_characters::Escaped(std::string(1, static_cast<char>(code_point))) +
+               " inside quotes";
+    }
+    return named + " is a character that code page 866 lacks";
+}
+
 std::string ToCp866(std::string_view utf8, int line) {
-    bool lost = false;
-    std::string text = cp866::FromUtf8(utf8, &lost);
-    if (lost) {
-        throw SourceError(line, "a character that code page 866 lacks (or a control character)");
+    std::string text;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const char32_t code_point = cp866::DecodeUtf8(utf8, pos);
+        const int byte = cp866::FromCodePoint(code_point);
+        if (byte < 0) {
+            throw SourceError(line, Unconvertible(code_point));
+        }
+        text += static_cast<char>(byte);
     }
     return text;
 }
@@ -221,10 +241,6 @@ SourceCatalogue ParseSource(std::string_view utf8_text) {
 
 namespace {
 
-bool IsInvisible(unsigned char byte) {
-    return byte < 0x20 || byte == 0x7F || byte == 0xFF;
-}
-
 // Whether the bare form of a text would read back differently.
 bool NeedsQuotes(std::string_view text, bool is_code) {
     if (text.empty()) {
@@ -238,7 +254,7 @@ bool NeedsQuotes(std::string_view text, bool is_code) {
         return true;
     }
     for (const char c : text) {
-        if (IsInvisible(static_cast<unsigned char>(c))) {
+        if (catalogue_characters::IsInvisible(static_cast<unsigned char>(c))) {
             return true;
         }
     }
@@ -246,22 +262,7 @@ bool NeedsQuotes(std::string_view text, bool is_code) {
 }
 
 std::string Quoted(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (IsInvisible(byte)) {
-            out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        } else {
-            out += cp866::ToUtf8(std::string_view(&c, 1));
-        }
-    }
-    return out + "\"";
+    return "\"" + catalogue_characters::Escaped(text) + "\"";
 }
 
 std::string Field(std::string_view text, bool is_code) {

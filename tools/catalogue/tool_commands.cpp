@@ -4,10 +4,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "catalogue_characters.h"
 #include "catalogue_check.h"
 #include "catalogue_records.h"
 #include "catalogue_source.h"
-#include "console/cp866.h"
 #include "driver/code_reading_json.h"
 #include "driver/found_code.h"
 #include "driver/geek_code_block.h"
@@ -71,7 +71,7 @@ void PrintFinding(std::ostream& out, const std::string& path, const Finding& fin
     }
     out << ": slot " << finding.slot;
     if (!finding.letters.empty()) {
-        out << " (" << cp866::ToUtf8(finding.letters) << ")";
+        out << " (" << catalogue_characters::Escaped(finding.letters) << ")";
     }
     out << ": " << finding.message << "\n";
 }
@@ -103,7 +103,7 @@ public:
 
     int Build(const std::string& source_path, const std::string& out_path) {
         const SourceCatalogue catalogue = ParseSourceFile(source_path);
-        const std::vector<Finding> findings = FieldLimitFindings(catalogue);
+        const std::vector<Finding> findings = BuildRefusals(catalogue);
         for (const Finding& finding : findings) {
             PrintFinding(err_, source_path, finding);
         }
