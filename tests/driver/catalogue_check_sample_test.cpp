@@ -141,6 +141,11 @@ TEST(CheckOfTheSample, FindsEachSlipAtItsLine) {
          {{"title: Управление компьютерами",
            "slot 52 (CS): letters \"CS\" are slot 50's too: a reader cannot tell the two "
            "professions apart"}}},
+        {"a profession's letters that are no 3.12 type",
+         {{"letters: MD\n", "letters: XX\n"}},
+         {{"title: Медицина",
+           "slot 57 (XX): letters \"XX\" are no type field of Geek Code 3.12: a reader finds no "
+           "field named by \"GXX\""}}},
         {"a 3.12 sign category's code above what it writes",
          {{"  +   | Смотрю каждый день", "  ++  | Смотрю каждый день"}},
          {{"  ++  | Смотрю каждый день",

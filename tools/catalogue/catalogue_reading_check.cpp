@@ -206,11 +206,21 @@ public:
         Order(rungs, where);
     }
 
-    // A profession's letters stand behind " G": two professions with the
-    // same letters write the same type.
+    // A profession's letters stand behind " G", where a reader looks them
+    // up among the 3.12 type fields; two professions with the same letters
+    // write the same type.
     void ProfessionLetters(std::map<std::string, int>& seen) {
-        if (!record_.Abbrev.Empty() && !BreaksToken(record_.Abbrev.View())) {
-            Duplicate(seen, "professions");
+        const std::string_view letters = record_.Abbrev.View();
+        // Letters over the maximum are an error of their own, which says all.
+        if (letters.empty() || BreaksToken(letters) || slot_.letters.size() > kAbbrevMax) {
+            return;
+        }
+        Duplicate(seen, "professions");
+        if (FindTypeField(letters) == nullptr && !catalogue_characters::FirstForeign(letters)) {
+            Warn(LettersLine(), "letters " + Quote(letters) +
+                                    " are no type field of Geek Code 3.12: a reader finds no "
+                                    "field named by \"G" +
+                                    std::string(letters) + "\"");
         }
     }
 
