@@ -262,7 +262,10 @@ bool NeedsQuotes(std::string_view text, bool is_code) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + catalogue_characters::Escaped(text) + "\"";
+    std::string out = "\"";
+    out += catalogue_characters::Escaped(text);
+    out += '"';
+    return out;
 }
 
 std::string Field(std::string_view text, bool is_code) {
