@@ -19,6 +19,7 @@
 #include "console/scripted_device.h"
 #include "console/text_screen.h"
 #include "driver/catalogue.h"
+#include "driver/code_reading.h"
 #include "driver/interview.h"
 #include "driver/startup.h"
 #include "driver/token_rules.h"
@@ -168,6 +169,32 @@ void BM_RenderFullyChangedScreen(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RenderFullyChangedScreen);
+
+// A code from elsewhere as mail has it, 36 tokens of every shape, repeated:
+// the reader's time per token, and for a whole megabyte pasted at once.
+std::string PastedCode(std::size_t bytes) {
+    const std::string code =
+        "GCS$/E d- s+:+ a33 C++$ UL++>+++ P+ L++ E--- W+ N o? K- w-- O- M- V? PS+ PE Y+ "
+        "PGP++ t+ 5 X R tv- b+++ DI++ D+ G e++ h r++ y+(*) !tv s:++>:\n";
+    std::string text = "-----BEGIN GEEK CODE BLOCK-----\nVersion: 3.12\n";
+    while (text.size() + code.size() <= bytes) {
+        text += "> " + code;
+    }
+    return text + "------END GEEK CODE BLOCK------\n";
+}
+
+void BM_ReadCode(benchmark::State& state) {
+    const std::string text = PastedCode(static_cast<std::size_t>(state.range(0)));
+    const Catalogue catalogue;
+    std::size_t tokens = 0;
+    for (auto _ : state) {
+        const CodeReading reading = ReadCode(catalogue, text);
+        tokens = reading.tokens.size();
+        benchmark::DoNotOptimize(reading);
+    }
+    state.counters["tokens"] = static_cast<double>(tokens);
+}
+BENCHMARK(BM_ReadCode)->Arg(4400)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

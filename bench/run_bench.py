@@ -189,7 +189,23 @@ def in_process_rows(results):
         Row("Delta writer: one fully changed screen, µs", render.get("real_time", 0) / 1000,
             digits=1),
         Row("Delta writer: bytes for one fully changed screen", render.get("bytes"), digits=0),
+        *reader_rows(results),
     ]
+
+
+def reader_rows(results):
+    """The code reader in-process: a code of about 1,000 tokens from a mail,
+    and a megabyte of them pasted at once (the page's and explain's reader)."""
+    rows = []
+    for name, what in [("BM_ReadCode/4400", "a quoted block of ~1,000 tokens"),
+                       ("BM_ReadCode/1048576", "a 1 MB paste")]:
+        result = results.get(name, {})
+        tokens = result.get("tokens")
+        rows.append(Row(f"Reader: {what}, ms", result.get("real_time"), digits=2))
+        if tokens:
+            rows.append(Row(f"Reader: per 1,000 tokens ({what}), ms",
+                            result["real_time"] / tokens * 1000, digits=3))
+    return rows
 
 
 def web_figures(web_build, node_modules):

@@ -128,6 +128,16 @@ def main() -> None:
         "unknown_and_garbage": pasted(sample, "QQ+ d:+:- ::: \x00\x07 ёжик\u00a0x 🙂 <b>"),
         "no_catalogue": pasted(b"", "d++ C U a30"),
         "short_record": pasted(sample[:700], "d++ H"),
+        "mail_quoted": pasted(sample, "> Вася wrote:\n> > -----BEGIN GEEK CODE BLOCK-----\n"
+                              "> > Version 3.1 GCS$/E/S d- s:++>: a-\n>> C+>+++ UL++(+) K? !tv y+(*) "
+                              "W++,\n> > -----END GEEK CODE BLOCK-----\n> -- \n"),
+        "quoted_printable": pasted(sample, "=2D=2D=2D=2D=2DBEGIN GEEK CODE BLOCK=2D=2D=2D=2D=2D\n"
+                                   "Version: 3.12\nGCS d\u2013 C++(=\n---) a33 !z+ z** dpu e++.\n"),
+        "signed": pasted(sample, "-----BEGIN PGP SIGNED MESSAGE-----\nHash: SHA1\n\n"
+                         "- -----BEGIN GEEK CODE BLOCK-----\nGAT G! X-GC-3.12: a-29 c++\n"
+                         "-----BEGIN PGP SIGNATURE-----\nVersion: GnuPG v1\n\niQA\n"
+                         "-----END PGP SIGNATURE-----\n"),
+        "labelled_line": pasted(b"", "Geek Code: GCS/IT d+ s+@:- P+++++ C+++++ ULU++ h! r%"),
     }
     for folder, items in (("whole_run", seeds), ("key_decoder", decoder),
                           ("screen_writer", writer), ("startup", startup),
