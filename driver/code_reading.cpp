@@ -140,7 +140,7 @@ public:
     // reads whole keeps the catalogue's account of the parts it matched.
     TokenReading ReadOwn(std::string_view word) {
         const DecodedToken own = Decode(word);
-        if (own.Known()) {
+        if (!own.parts.empty() && own.Known()) {
             return CatalogueReading(word, own);
         }
         std::optional<TokenReading> by312 = By312(word);

@@ -252,6 +252,11 @@ TEST(CodeReading, ResultFilesReadByTheCatalogueAndSayWhatIsOdd) {
     const CodeReading utf8_file = ReadCode(catalogue, header + "GC: d+*\r\n");
     ASSERT_EQ(utf8_file.notes.size(), 1u);
     EXPECT_NE(utf8_file.notes.front().find("UTF-8"), std::string::npos);
+    // A control character no category can hold: unknown, and said so.
+    const CodeReading control = ReadCode(catalogue, "GC: x++\x1c\r\n");
+    ASSERT_EQ(control.tokens.size(), 1u);
+    EXPECT_FALSE(control.tokens.front().known);
+    EXPECT_FALSE(control.tokens.front().lines.empty());
     const CodeReading broken = ReadCode(catalogue, "GC: d+* H\r\n\r\nC++ W\r\n");
     ASSERT_EQ(broken.notes.size(), 1u);
     EXPECT_NE(broken.notes.front().find("не строка \"GC:\""), std::string::npos);
