@@ -468,9 +468,9 @@ constexpr auto kLadderTable = std::to_array<GeekCodeLadder>({
     {"e", "education", "Образование", 5, 2, "", "", kEducation, {}, kEducationForms},
     {"h", "housing", "Жильё", 2, 4, "", "", kHousing, {}, kHousingForms},
     {"r", "relationships", "Отношения", 3, 3, "", "", kRelationships, {}, kRelationshipsForms},
-    {"x", "sex life", "Интимная жизнь (женщина)", 5, 3, "", "", kSex, {}, kFemaleForms},
-    {"y", "sex life", "Интимная жизнь (мужчина)", 5, 3, "", "", kSex, {}, kMaleForms},
-    {"z", "sex life", "Интимная жизнь (пол не указан)", 5, 3, "", "", kSex, {}, kUndisclosedForms},
+    {"x", "sex life", "Интимная жизнь: женщина", 5, 3, "", "", kSex, {}, kFemaleForms},
+    {"y", "sex life", "Интимная жизнь: мужчина", 5, 3, "", "", kSex, {}, kMaleForms},
+    {"z", "sex life", "Интимная жизнь: пол не указан", 5, 3, "", "", kSex, {}, kUndisclosedForms},
 });
 
 constexpr auto kFlavourTable = std::to_array<GeekCodeName>({
