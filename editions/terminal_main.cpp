@@ -8,6 +8,7 @@
 
 #include "console/command_line.h"
 #include "console/console.h"
+#include "console/local_date.h"
 #include "driver/inquiry.h"
 #include "driver/startup.h"
 #include "terminal/terminal_charset.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         if (const auto answer = InquiryAnswer(command_line)) {
             return Answer(*answer);
         }
+        SettleTimeZone();
         TerminalDevice device;
         Console console(device);
         return RunToExitCode(command_line, console);

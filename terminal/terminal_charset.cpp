@@ -2,12 +2,14 @@
 
 #include <iconv.h>
 #include <langinfo.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 
 #include "console/cp866.h"
@@ -142,6 +144,49 @@ std::string_view EnvironmentLocale() {
     return {};
 }
 
+// Whether a locale's character type file that the C library may open
+// there is no regular file: its open would wait on a FIFO for ever, or hold
+// a device. `locale` is a locale's own folder; its LC_CTYPE may be a folder
+// holding SYS_LC_CTYPE.
+bool HoldsIrregularCharacterType(const std::filesystem::path& locale) {
+    std::error_code error;
+    for (const std::filesystem::path& file :
+         {locale / "LC_CTYPE", locale / "LC_CTYPE/SYS_LC_CTYPE"}) {
+        const auto status = std::filesystem::status(file, error);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+            !std::filesystem::is_directory(status)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AnyLocaleIrregular(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::directory_iterator entry(folder, error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        if (HoldsIrregularCharacterType(entry->path())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether setlocale could be led to such a file: any locale folder of the
+// LOCPATH folders, as the C library tries several spellings of the name.
+bool MayBlockLoading() {
+    const char* list = std::getenv("LOCPATH");
+    const std::string_view folders = list != nullptr ? list : "";
+    for (std::size_t start = 0; start < folders.size();) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        if (AnyLocaleIrregular(std::string(folders.substr(start, end - start)))) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 TerminalCharset TerminalCharset::Utf8() {
@@ -194,9 +239,11 @@ bool TerminalCharset::NameSaysUtf8(std::string_view locale) {
 
 // A locale whose name says UTF-8 gives UTF-8 whether or not the system has
 // it, so its data is not loaded for the answer. Locales from a LOCPATH of
-// one's own may be named anyhow: those are always asked.
+// one's own may be named anyhow: those are always asked, unless asking
+// could block, when the locale counts as one the system lacks.
 TerminalCharset TerminalCharset::FromLocale() {
-    if (std::getenv("LOCPATH") == nullptr && NameSaysUtf8(EnvironmentLocale())) {
+    if ((std::getenv("LOCPATH") == nullptr && NameSaysUtf8(EnvironmentLocale())) ||
+        MayBlockLoading()) {
         return Utf8();
     }
     // Only the query needs the environment's locale; the program's own
