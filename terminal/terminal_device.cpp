@@ -54,7 +54,9 @@ constexpr auto kStallGrace = 300ms;
 
 // A descriptor of the terminal of its own, non-blocking; standard output
 // itself where the terminal cannot be opened by name (it belongs to another
-// user), which TakeTerminal then makes non-blocking while the run holds it.
+// user). Its file status flags are the shell's too, and a process killed
+// outright could never put them back: they are left alone, and a timer
+// bounds each of its writes instead.
 int OpenOwnOutput() {
     const char* name = ttyname(kOut);
     const int fd = name == nullptr ? -1 : open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -123,7 +125,6 @@ void TerminalDevice::Restore() {
     ending_thrown_ = true;
     if (InBackground()) {
         restored_ = true;
-        PutBackOutputFlags();
     } else {
         Flush();
         HandBack();
@@ -145,29 +146,12 @@ void TerminalDevice::Poll() {
 }
 
 // Raw mode, set at once as in HandBack, and autowrap off with the next
-// bytes sent. Standard output, where it is the descriptor written, is made
-// non-blocking for the time the run holds the terminal, so that no write
-// waits on a terminal that stopped reading; the flags it shares with the
-// shell go back with the terminal, also from a signal handler.
+// bytes sent.
 void TerminalDevice::TakeTerminal() {
     const termios raw = RawSettings(saved_);
     tcsetattr(kIn, TCSANOW, &raw);
-    if (out_ == kOut) {
-        shared_flags_ = fcntl(kOut, F_GETFL);
-        if (shared_flags_ >= 0 && fcntl(kOut, F_SETFL, shared_flags_ | O_NONBLOCK) == 0) {
-            signals_->SetOutputFlags(shared_flags_);
-        }
-    }
     restored_ = false;
     autowrap_off_ = false;
-}
-
-void TerminalDevice::PutBackOutputFlags() {
-    if (shared_flags_ >= 0) {
-        fcntl(kOut, F_SETFL, shared_flags_);
-        signals_->SetOutputFlags(-1);
-        shared_flags_ = -1;
-    }
 }
 
 // Settings are put back at once, not after the output drains: output was
@@ -183,7 +167,6 @@ void TerminalDevice::HandBack() {
             RestoreSequence(traits_.cursor.reset, shown_rows_, AtBottom(), sequence)));
     }
     tcsetattr(kIn, TCSANOW, &saved_);
-    PutBackOutputFlags();
 }
 
 // A stop hands the terminal back first, unless the process is in the
@@ -194,8 +177,6 @@ void TerminalDevice::Pause(int stop_signal) {
         stall_deadline_ = Now() + kStallGrace;
         HandBack();
         stall_deadline_.reset();
-    } else {
-        PutBackOutputFlags();
     }
     signals_->Stop(stop_signal);
     Resume();
@@ -383,21 +364,19 @@ void TerminalDevice::Send(std::string_view bytes) {
 }
 
 // Writes everything, waiting while the terminal is slow, unless a signal
-// asks for an ending or a stop meanwhile.
+// asks for an ending or a stop meanwhile. A write that a signal cut short
+// waits as one that found no room.
 TerminalDevice::Sent TerminalDevice::WriteOut(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = write(out_, bytes.data(), bytes.size());
+        const long written = WriteSome(bytes);
         if (written > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
             continue;
         }
-        if (written < 0 && errno == EINTR) {
-            if (signals_->StopPending()) {
-                return Sent::kStopped;  // a write from the background: stop at the next call
-            }
-            continue;
+        if (written < 0 && errno == EINTR && signals_->StopPending()) {
+            return Sent::kStopped;  // a write from the background: stop at the next call
         }
-        if (written == 0 || errno != EAGAIN) {
+        if (written == 0 || (errno != EAGAIN && errno != EINTR)) {
             return Sent::kFailed;
         }
         if (const Sent waited = AwaitRoom(); waited != Sent::kAll) {
@@ -405,6 +384,22 @@ TerminalDevice::Sent TerminalDevice::WriteOut(std::string_view bytes) {
         }
     }
     return Sent::kAll;
+}
+
+// One write; on the blocking standard output, cut short by the write timer
+// where the terminal takes nothing for a while.
+long TerminalDevice::WriteSome(std::string_view bytes) {
+    const bool bounded = out_ == kOut;
+    if (bounded) {
+        signals_->BoundWrites(true);
+    }
+    const ssize_t written = write(out_, bytes.data(), bytes.size());
+    const int error = errno;
+    if (bounded) {
+        signals_->BoundWrites(false);
+    }
+    errno = error;
+    return written;
 }
 
 // Waits until the terminal takes bytes again. An ending signal cuts the

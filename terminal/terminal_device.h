@@ -66,7 +66,6 @@ private:
     void Pause(int stop_signal);
     void Resume();
     void AwaitForeground();
-    void PutBackOutputFlags();
     void Service();
     // The first ending thrown ends the run; any later one is dropped, so
     // that the ending's last words can still be shown.
@@ -86,6 +85,7 @@ private:
     void CheckSize();
     void Send(std::string_view bytes);
     Sent WriteOut(std::string_view bytes);
+    long WriteSome(std::string_view bytes);
     Sent AwaitRoom();
     void SetShownRows(int rows);
 
@@ -96,8 +96,8 @@ private:
     KeyDecoder decoder_;
     // The terminal opened anew for writing, non-blocking, so that waiting
     // for a slow terminal can give way to a signal; the descriptor the
-    // shell shares keeps its own flags. Standard output where the terminal
-    // cannot be opened anew.
+    // shell shares keeps its own flags. Standard output, left blocking as
+    // the shell has it, where the terminal cannot be opened anew.
     int out_ = -1;
     std::optional<SignalWatch> signals_;
     bool autowrap_off_ = false;         // the terminal has been sent ESC [ ? 7 l
@@ -105,9 +105,6 @@ private:
     int terminal_rows_ = TextScreen::kRows;
     int shown_rows_ = -1;  // -1 until something is drawn
     Time last_input_{};
-    // Standard output's own file status flags while the run holds it
-    // non-blocking; -1 otherwise.
-    int shared_flags_ = -1;
     // Once an ending signal came, writes wait for a stalled terminal only
     // until then.
     std::optional<Time> give_up_at_;

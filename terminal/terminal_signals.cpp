@@ -1,7 +1,9 @@
 #include "terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,9 +21,12 @@ constexpr std::array kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 // Every other signal whose default ends the process, and the real-time
 // range after it (its bounds are the C library's, known only at run time).
 constexpr std::array kFatalSignals = {
-    SIGABRT, SIGQUIT, SIGPIPE,   SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU,
-    SIGSYS,  SIGTRAP, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT,
+    SIGABRT, SIGQUIT,   SIGPIPE, SIGUSR1, SIGUSR2, SIGXCPU,   SIGSYS,
+    SIGTRAP, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT,
 };
+// How long a write to a blocking terminal may wait before the write timer
+// cuts it short.
+constexpr long kWriteBoundNs = 100'000'000;
 
 struct Watched {
     int signal_number = 0;
@@ -46,9 +51,11 @@ struct WatchState {
     volatile std::sig_atomic_t continued = 0;
     volatile std::sig_atomic_t shown_rows = -1;
     volatile std::sig_atomic_t at_bottom = 0;
-    // The file status flags to put back on tty_out once it is handed back,
-    // or -1 when they are its own.
-    volatile std::sig_atomic_t out_flags = -1;
+    // tty_out is blocking, and the write timer bounds its writes.
+    volatile std::sig_atomic_t bounded = 0;
+    timer_t write_timer{};
+    // SIGALRM was ignored before the watch: only the timer's own counts.
+    volatile std::sig_atomic_t alarm_ignored = 0;
     std::array<Watched, NSIG> watched{};  // each signal at most once
     std::size_t watched_count = 0;
 };
@@ -84,14 +91,27 @@ std::size_t AppendNumber(std::array<char, 64>& out, std::size_t at, int number) 
     return at;
 }
 
+void SetWriteTimer(long nanoseconds) {
+    itimerspec every{};
+    every.it_value.tv_nsec = nanoseconds;
+    every.it_interval.tv_nsec = nanoseconds;
+    timer_settime(watch.write_timer, 0, &every, nullptr);
+}
+
 // As much as the terminal takes now: a terminal that stopped reading gets
-// nothing rather than a handler that hangs.
+// nothing rather than a handler that hangs. A blocking one is written only
+// where it takes bytes at all, and the write timer cuts short a write that
+// waits for more room.
 void WriteWithoutWaiting(int fd, const char* bytes, std::size_t size) {
+    if (watch.bounded != 0) {
+        pollfd out{fd, POLLOUT, 0};
+        if (poll(&out, 1, 0) != 1 || (out.revents & POLLOUT) == 0) {
+            return;
+        }
+        SetWriteTimer(kWriteBoundNs);
+    }
     while (size > 0) {
         const ssize_t written = write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
         if (written <= 0) {
             return;
         }
@@ -134,9 +154,6 @@ void DieOf(int signal_number, const siginfo_t* info) {
         RestoreSequence(std::string_view(watch.look_reset.data(), watch.look_reset_size),
                         watch.shown_rows, watch.at_bottom != 0, sequence));
     tcsetattr(watch.tty_in, TCSANOW, &watch.saved);
-    if (watch.out_flags >= 0) {
-        fcntl(watch.tty_out, F_SETFL, watch.out_flags);
-    }
     if (const Watched* watched = Find(signal_number)) {
         sigaction(signal_number, &watched->previous, nullptr);
     }
@@ -168,6 +185,14 @@ void OnEnding(int signal_number, siginfo_t* info, void*) {
 
 void OnFatal(int signal_number, siginfo_t* info, void*) {
     DieOf(signal_number, info);
+}
+
+// The write timer's signal only cuts a write short; a SIGALRM from anyone
+// else ends the process as any fatal signal does, unless it was ignored.
+void OnAlarm(int signal_number, siginfo_t* info, void*) {
+    if (info->si_code != SI_TIMER && watch.alarm_ignored == 0) {
+        DieOf(signal_number, info);
+    }
 }
 
 // Resizes, stops and continues are noted for the device to act on.
@@ -256,7 +281,7 @@ SignalWatch::SignalWatch(int tty_in, const termios& saved, int tty_out,
     watch.continued = 0;
     watch.shown_rows = -1;
     watch.at_bottom = 0;
-    watch.out_flags = -1;
+    watch.bounded = 0;
     watch.watched_count = 0;
     for (const int signal_number : kEndingSignals) {
         Install(signal_number, OnEnding, WhenIgnored::kKeep);
@@ -275,10 +300,16 @@ SignalWatch::SignalWatch(int tty_in, const termios& saved, int tty_out,
     for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
         Install(signal_number, OnFatal, WhenIgnored::kKeep);
     }
+    Install(SIGALRM, OnAlarm, WhenIgnored::kWatch, Restart::kNo);
+    watch.alarm_ignored = Find(SIGALRM)->previous.sa_handler == SIG_IGN ? 1 : 0;
     Install(SIGXFSZ, nullptr, WhenIgnored::kWatch);
 }
 
 SignalWatch::~SignalWatch() {
+    if (watch.bounded != 0) {
+        timer_delete(watch.write_timer);
+        watch.bounded = 0;
+    }
     while (watch.watched_count > 0) {
         const Watched& watched = watch.watched[--watch.watched_count];
         sigaction(watched.signal_number, &watched.previous, nullptr);
@@ -358,8 +389,17 @@ bool SignalWatch::Stop(int signal_number) {
     return TakeContinued();
 }
 
-void SignalWatch::SetOutputFlags(int flags) {
-    watch.out_flags = flags;
+void SignalWatch::BoundWrites(bool armed) {
+    if (watch.bounded == 0) {
+        sigevent timer_signal{};
+        timer_signal.sigev_notify = SIGEV_SIGNAL;
+        timer_signal.sigev_signo = SIGALRM;
+        if (!armed || timer_create(CLOCK_MONOTONIC, &timer_signal, &watch.write_timer) != 0) {
+            return;
+        }
+        watch.bounded = 1;
+    }
+    SetWriteTimer(armed ? kWriteBoundNs : 0);
 }
 
 void SignalWatch::SetShownRows(int rows, bool at_bottom) {

@@ -33,7 +33,8 @@ class SignalWatch {
 public:
     // At most one exists at a time. The handlers restore termios `saved` on
     // tty_in and write the restore sequence, with `look_reset`, to tty_out,
-    // which must be non-blocking: a handler never waits.
+    // which is non-blocking, or blocking with its writes bounded: a handler
+    // never waits.
     SignalWatch(int tty_in, const termios& saved, int tty_out, std::string_view look_reset);
     SignalWatch(const SignalWatch&) = delete;
     SignalWatch& operator=(const SignalWatch&) = delete;
@@ -64,10 +65,13 @@ public:
     // stop (the signal ignored from the start, or the process group
     // orphaned, whose stops the system discards).
     bool Stop(int signal_number);
-    // The file status flags that the handlers put back on tty_out after
-    // their last bytes, where the device changed the shared ones; -1 for
-    // none.
-    void SetOutputFlags(int flags);
+    // Arms (or stops) the write timer for one write to a blocking tty_out,
+    // whose flags are shared with other processes and left alone: its
+    // signal (SIGALRM from a timer of its own, which no other sender can
+    // give) cuts a write short that waits for a tenth of a second, so the
+    // device can act on what came meanwhile. From the first call on, the
+    // handlers' own bytes go to tty_out only while it takes any.
+    void BoundWrites(bool armed);
     // What the terminal shows, for the restore made from a handler.
     void SetShownRows(int rows, bool at_bottom);
 };

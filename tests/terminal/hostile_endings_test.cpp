@@ -3,6 +3,7 @@
 // and a continue from the shell, a file size limit, and a terminal that has
 // stopped reading when the ending signal comes.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -342,6 +344,55 @@ TEST_F(HostileEnding, EndingSignalEndsAStalledRunWithinASecond) {
         EXPECT_EQ(*exit_code, c.exit_code);
         EXPECT_EQ(pane->SettingsAfter(), pane->SettingsBefore());
     }
+}
+
+// The file status flags of a process's standard output, as the system
+// tells them: for the pane's shell, those of the open terminal it shares
+// with the program.
+int OutputFlags(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/fdinfo/1");
+    std::string field;
+    while (in >> field) {
+        if (field == "flags:") {
+            std::string octal;
+            in >> octal;
+            return std::stoi(octal, nullptr, 8);
+        }
+    }
+    return -1;
+}
+
+int ParentOf(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    std::istringstream after_name(line.substr(line.rfind(')') + 1));
+    char state = 0;
+    int parent = -1;
+    after_name >> state >> parent;
+    return parent;
+}
+
+// As another user, the program writes the standard output it shares with
+// the shell (it cannot open the terminal anew) and leaves that open
+// terminal's flags alone, also when it is killed outright, which no
+// handler sees: the shell's next command finds its terminal blocking, as
+// it was.
+TEST_F(HostileEnding, SharedTerminalKeepsItsFlagsWhenTheRunIsKilled) {
+    if (!CanChangeUser()) {
+        GTEST_SKIP() << "the suite cannot change user here (it needs root and setpriv)";
+    }
+    std::filesystem::permissions(dir_.Path(), std::filesystem::perms::all);
+    const auto pane = Start("", "setpriv --reuid=65534 --regid=65534 --clear-groups");
+    ASSERT_TRUE(pane->WaitForNamePrompt()) << pane->Session().Capture();
+    const int pid = pane->Pid();
+    const int shell = ParentOf(pid);
+    ASSERT_GE(OutputFlags(shell), 0);
+    EXPECT_EQ(OutputFlags(shell) & O_NONBLOCK, 0) << "while the program runs";
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    ASSERT_TRUE(WaitUntilGone(pid, 3s));
+    EXPECT_EQ(pane->WaitForExit(10s), 128 + SIGKILL);
+    EXPECT_EQ(OutputFlags(shell) & O_NONBLOCK, 0) << "after the program was killed";
 }
 
 bool WaitForFile(const TempDir& dir, const std::string& name) {
