@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -28,12 +29,33 @@ int Answer(const std::string& cp866_text) {
     return 0;
 }
 
+// Whether the heap has room for the start. Under an address-space limit
+// that leaves the C++ runtime no room for its own exceptions, the first
+// allocation that fails could throw no bad_alloc (the runtime would abort
+// instead): such a start is refused at once as out of heap, before the
+// terminal is touched. Asked of malloc, which fails without throwing.
+bool RoomToStart() {
+    constexpr std::size_t kStartRoom = 64 * 1024;
+    void* room = std::malloc(kStartRoom);
+    std::free(room);
+    return room != nullptr;
+}
+
+// Without allocating: there may be no room even for the report's text.
+void ReportHeapOverflow() {
+    std::fprintf(stderr, "Runtime error %03d at %s.\n", kHeapOverflow, kHeapPlace);
+}
+
 }  // namespace
 
 // The program's own locale stays "C": only the terminal's charset comes
 // from the environment, and TerminalCharset asks for just that, which spares
 // the start-up the loading of every other locale category.
 int main(int argc, char** argv) {
+    if (!RoomToStart()) {
+        ReportHeapOverflow();
+        return kHeapOverflow;
+    }
     try {
         const CommandLine command_line(argc, argv);
         if (const auto answer = InquiryAnswer(command_line)) {
@@ -54,8 +76,7 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         // Before the screen was taken, or while the last one was shown: the
         // device has handed the terminal back by now.
-        std::fprintf(stderr, "%s\n",
-                     RuntimeErrorReport(RuntimeFault{kHeapOverflow, kHeapPlace}).c_str());
+        ReportHeapOverflow();
         return kHeapOverflow;
     }
 }

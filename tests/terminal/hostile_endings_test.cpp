@@ -17,6 +17,7 @@
 #include <thread>
 #include <utility>
 
+#include "console/endings.h"
 #include "program_builds.h"
 #include "support/own_run.h"
 #include "support/pane_test.h"
@@ -167,13 +168,15 @@ INSTANTIATE_TEST_SUITE_P(
 // their own) under address-space limits from too small to load it up to
 // enough to reach its name prompt. Every run that took the terminal ends
 // with the runtime error of a heap overflow on the screen and the terminal
-// handed back; a limit under which the C++ runtime itself cannot start
-// leaves the terminal untouched.
+// handed back. Below that, a run is either too small for the system to
+// load it (127, the loader says so) or ends with the same report on its
+// standard error, the terminal untouched: never aborted, never a crash,
+// also where the C++ runtime found no room for its own exceptions.
 TEST_F(HostileEnding, OutOfMemoryIsARuntimeError) {
     const ProgramBuild& release = kProgramBuilds[1];
     ASSERT_EQ(MissingProgram(release), "");
     int reported = 0;
-    for (int limit_kb = 2000; limit_kb <= 8000; limit_kb += 50) {
+    for (int limit_kb = 2000; limit_kb <= 8000; limit_kb += 20) {
         SCOPED_TRACE("ulimit -v " + std::to_string(limit_kb));
         TempDir dir;
         dir.WriteFile("geek_in.dat", SampleCatalogue());
@@ -197,6 +200,11 @@ TEST_F(HostileEnding, OutOfMemoryIsARuntimeError) {
         const std::string output = pane.Output();
         if (output.find("\x1b[?7l") == std::string::npos &&
             output.find("\x1b[?7h") == std::string::npos) {
+            EXPECT_TRUE(*exit_code == 127 || *exit_code == kHeapOverflow) << *exit_code;
+            if (*exit_code == kHeapOverflow) {
+                EXPECT_NE(output.find("Runtime error 203 at heap.\r\n"), std::string::npos)
+                    << output;
+            }
             continue;  // ended before it took the terminal
         }
         EXPECT_EQ(*exit_code, 203);
