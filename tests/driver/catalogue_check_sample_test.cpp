@@ -108,6 +108,16 @@ TEST(CheckOfTheSample, FindsEachSlipAtItsLine) {
         {"a Cyrillic Р in PGP's code",
          {{"  P++ |", "  Р++ |"}},
          {{"  Р++ |", "slot 22 (PG): code \"Р++\" holds \"Р\" (U+0420)" + look_alike}}},
+        // The program hides only the Latin AA: a Cyrillic one is a sixth value.
+        {"a hidden entry in Cyrillic",
+         {{bald, bald + "  АА  | Скрытая строка\n"}},
+         {{"  АА  |",
+           "slot 2 (H): six values: a list of six is asked without the modifiers, so no "
+           "modifier can be ticked in this category"},
+          {"  АА  |",
+           "slot 2 (H): code \"АА\" holds \"А\" (U+0410), a Cyrillic letter that looks like "
+           "the Latin \"A\": the code carries its CP866 byte, which no reader takes for that "
+           "letter"}}},
         {"letters that look like no Latin ones",
          {{"letters: FN\n", "letters: ФН\n"}},
          {{"title: FidoNet",

@@ -66,7 +66,8 @@ bool BreaksToken(std::string_view cp866_text) {
 
 SlotFindings::SlotFindings(const SourceSlot& slot, std::vector<Finding>& findings)
     : slot_(slot),
-      record_(AsMeant(ToRecord(slot))),
+      record_(ToRecord(slot)),
+      meant_(AsMeant(record_)),
       ended_(HasListEnd(record_)),
       listed_(ended_ ? ListedEntryCount(record_)
                      : std::min(static_cast<int>(slot.entries.size()), kEntryCount)),

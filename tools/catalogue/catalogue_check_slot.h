@@ -47,10 +47,14 @@ protected:
     int EntryLine(int i) const;
 
     const SourceSlot& slot_;
-    // Cyrillic look-alikes in the letters and codes read as the Latin
-    // letters they look like: one slip gives one finding, the look-alike's
-    // own, not a train of findings about a category the letters seem to name.
+    // The record as written, which the program shows and composes.
     const CategoryRecord record_;
+    // The record as its author meant it: Cyrillic look-alikes in the letters
+    // and codes read as the Latin letters they look like, so that one slip
+    // gives one finding, the look-alike's own, not a train of findings about
+    // a category or a rung that the letters seem to name. What the reading
+    // checks take the letters and codes for.
+    const CategoryRecord meant_;
     // Whether a ";" ends the list. Without one the program lists all seven
     // entries, but the checks read only the entries written, so that the
     // missing end is the one finding.

@@ -101,7 +101,7 @@ public:
     // asked slot's, not the start of a 3.12 category's when they are ours,
     // and in a sex variant the letter 3.12 gives its sex.
     void Letters(std::map<std::string, int>& seen) {
-        const std::string_view letters = record_.Abbrev.View();
+        const std::string_view letters = meant_.Abbrev.View();
         if (!WritesLetters(slot_.number) || letters.empty() || BreaksToken(letters)) {
             return;
         }
@@ -135,9 +135,9 @@ public:
             IsHiddenCode(record_.Code(kDefaultEntry)) || BreaksToken(record_.Abbrev.View())) {
             return;
         }
-        const std::optional<LadderMatch> match = MatchLadder(record_.Abbrev.View(), kAbbrevMax);
+        const std::optional<LadderMatch> match = MatchLadder(meant_.Abbrev.View(), kAbbrevMax);
         const std::string_view middle = match ? match->carried : std::string_view();
-        const std::string_view code = record_.Code(kDefaultEntry).View();
+        const std::string_view code = meant_.Code(kDefaultEntry).View();
         if (code != middle && !BreaksToken(code)) {
             const std::string named =
                 middle.empty() ? "the empty middle" : "the middle " + Quote(middle);
@@ -166,7 +166,7 @@ public:
         }
         for (std::size_t value = 0; value < shown.size(); ++value) {
             const int i = shown[value];
-            const std::string_view code = record_.Code(i).View();
+            const std::string_view code = meant_.Code(i).View();
             const std::string_view written = ::SignCodes[value];
             if (code != written && !BreaksToken(code)) {
                 Warn(EntryLine(i),
@@ -184,7 +184,7 @@ public:
         if (!WritesLetters(slot_.number) || BreaksToken(record_.Abbrev.View())) {
             return;
         }
-        const std::optional<LadderMatch> match = MatchLadder(record_.Abbrev.View(), kAbbrevMax);
+        const std::optional<LadderMatch> match = MatchLadder(meant_.Abbrev.View(), kAbbrevMax);
         if (!match && IsSignCategory(slot_.number)) {
             return;  // its codes are held against what it writes instead
         }
@@ -193,8 +193,8 @@ public:
                   : " of this category's ladder";
         std::vector<Rung> rungs;
         for (int i = 1; i <= listed_; ++i) {
-            const std::string_view code = record_.Code(i).View();
-            if (IsHiddenCode(code) || BreaksToken(code)) {
+            const std::string_view code = meant_.Code(i).View();
+            if (IsHiddenCode(record_.Code(i)) || BreaksToken(code)) {
                 continue;
             }
             const std::optional<int> height =
@@ -210,7 +210,7 @@ public:
     // up among the 3.12 type fields; two professions with the same letters
     // write the same type.
     void ProfessionLetters(std::map<std::string, int>& seen) {
-        const std::string_view letters = record_.Abbrev.View();
+        const std::string_view letters = meant_.Abbrev.View();
         // Letters over the maximum are an error of their own, which says all.
         if (letters.empty() || BreaksToken(letters) || slot_.letters.size() > kAbbrevMax) {
             return;
@@ -226,7 +226,7 @@ public:
 
 private:
     void Duplicate(std::map<std::string, int>& seen, const std::string& what) {
-        const std::string_view letters = record_.Abbrev.View();
+        const std::string_view letters = meant_.Abbrev.View();
         const auto [earlier, first] = seen.emplace(std::string(letters), slot_.number);
         if (!first && !SharesTokenWith(slot_.number, earlier->second)) {
             Warn(LettersLine(), "letters " + Quote(letters) + " are slot " +
