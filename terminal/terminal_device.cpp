@@ -164,7 +164,7 @@ void TerminalDevice::HandBack() {
         std::array<char, 64> sequence;
         WriteOut(std::string_view(
             sequence.data(),
-            RestoreSequence(traits_.cursor.reset, shown_rows_, AtBottom(), sequence)));
+            RestoreSequence(traits_.cursor.reset, shown_rows_, terminal_rows_, sequence)));
     }
     tcsetattr(kIn, TCSANOW, &saved_);
 }
@@ -272,10 +272,6 @@ void TerminalDevice::TakeKeys() {
         const Key key = decoder_.PopKey();
         Typed(key, typed_behind_notice_);
     }
-}
-
-bool TerminalDevice::AtBottom() const {
-    return shown_rows_ >= terminal_rows_;
 }
 
 TerminalDevice::Time TerminalDevice::SilenceEnd() const {
@@ -437,5 +433,5 @@ TerminalDevice::Sent TerminalDevice::AwaitRoom() {
 
 void TerminalDevice::SetShownRows(int rows) {
     shown_rows_ = rows;
-    signals_->SetShownRows(rows, AtBottom());
+    signals_->SetShownRows(rows, terminal_rows_);
 }

@@ -74,8 +74,6 @@ private:
     void EndBySignal(int signal_number);
     // When the bytes read last have been followed by enough silence.
     Time SilenceEnd() const;
-    // Whether the last row in use is the terminal's bottom row.
-    bool AtBottom() const;
     void ReadInput();
     // Moves what the decoder made of the input into the key buffer; a
     // key counts as typed behind the notice by when its bytes came, so

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <string_view>
 
+#include "console/prompt_place.h"
+
 namespace {
 
 constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
@@ -50,7 +52,7 @@ struct WatchState {
     volatile std::sig_atomic_t stop = 0;
     volatile std::sig_atomic_t continued = 0;
     volatile std::sig_atomic_t shown_rows = -1;
-    volatile std::sig_atomic_t at_bottom = 0;
+    volatile std::sig_atomic_t terminal_rows = 0;
     // tty_out is blocking, and the write timer bounds its writes.
     volatile std::sig_atomic_t bounded = 0;
     timer_t write_timer{};
@@ -152,7 +154,7 @@ void DieOf(int signal_number, const siginfo_t* info) {
     WriteWithoutWaiting(
         watch.tty_out, sequence.data(),
         RestoreSequence(std::string_view(watch.look_reset.data(), watch.look_reset_size),
-                        watch.shown_rows, watch.at_bottom != 0, sequence));
+                        watch.shown_rows, watch.terminal_rows, sequence));
     tcsetattr(watch.tty_in, TCSANOW, &watch.saved);
     if (const Watched* watched = Find(signal_number)) {
         sigaction(signal_number, &watched->previous, nullptr);
@@ -243,7 +245,7 @@ void Install(int signal_number, void (*handler)(int, siginfo_t*, void*), WhenIgn
 
 }  // namespace
 
-std::size_t RestoreSequence(std::string_view look_reset, int shown_rows, bool at_bottom,
+std::size_t RestoreSequence(std::string_view look_reset, int shown_rows, int terminal_rows,
                             std::array<char, 64>& out) {
     std::size_t at = Append(out, 0, "\x1b[0m\x1b[?7h");
     at = Append(out, at, look_reset);
@@ -251,13 +253,12 @@ std::size_t RestoreSequence(std::string_view look_reset, int shown_rows, bool at
     if (shown_rows < 0) {
         return at;
     }
+    const PromptPlace prompt = PromptPlaceAfter(shown_rows, terminal_rows);
     at = Append(out, at, "\x1b[");
-    at = AppendNumber(out, at, shown_rows > 0 ? shown_rows : 1);
+    at = AppendNumber(out, at, prompt.row);
     at = Append(out, at, "H");
-    if (at_bottom) {
+    if (prompt.erase_row) {
         at = Append(out, at, "\x1b[2K");
-    } else if (shown_rows > 0) {
-        at = Append(out, at, "\r\n");
     }
     return at;
 }
@@ -280,7 +281,7 @@ SignalWatch::SignalWatch(int tty_in, const termios& saved, int tty_out,
     watch.stop = 0;
     watch.continued = 0;
     watch.shown_rows = -1;
-    watch.at_bottom = 0;
+    watch.terminal_rows = 0;
     watch.bounded = 0;
     watch.watched_count = 0;
     for (const int signal_number : kEndingSignals) {
@@ -402,7 +403,7 @@ void SignalWatch::BoundWrites(bool armed) {
     SetWriteTimer(armed ? kWriteBoundNs : 0);
 }
 
-void SignalWatch::SetShownRows(int rows, bool at_bottom) {
+void SignalWatch::SetShownRows(int rows, int terminal_rows) {
     watch.shown_rows = rows;
-    watch.at_bottom = at_bottom ? 1 : 0;
+    watch.terminal_rows = terminal_rows;
 }

@@ -19,14 +19,10 @@
 
 // The bytes that hand the terminal back: attributes reset, autowrap on,
 // the cursor's own look (`look_reset`, at most 24 bytes) and the cursor
-// shown and, once the program has drawn, put at the start of the row
-// below the last one in use (shown_rows; -1 when nothing was drawn), so the
-// shell's prompt overwrites nothing. When that last row is the terminal's
-// bottom row (at_bottom), the cursor goes to its start and the row is
-// erased instead: a line feed there would scroll the top row, which holds
-// the banner or the report, out of sight, while the bottom row holds at most
-// the status strip. Async-signal-safe.
-std::size_t RestoreSequence(std::string_view look_reset, int shown_rows, bool at_bottom,
+// shown and, once the program has drawn, put where the shell's prompt goes
+// after the last row in use (shown_rows; -1 when nothing was drawn) of a
+// terminal of terminal_rows rows (PromptPlaceAfter). Async-signal-safe.
+std::size_t RestoreSequence(std::string_view look_reset, int shown_rows, int terminal_rows,
                             std::array<char, 64>& out);
 
 class SignalWatch {
@@ -73,5 +69,5 @@ public:
     // handlers' own bytes go to tty_out only while it takes any.
     void BoundWrites(bool armed);
     // What the terminal shows, for the restore made from a handler.
-    void SetShownRows(int rows, bool at_bottom);
+    void SetShownRows(int rows, int terminal_rows);
 };

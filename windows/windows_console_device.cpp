@@ -8,6 +8,7 @@
 #include "console/cursor_lines.h"
 #include "console/endings.h"
 #include "console/key_codes.h"
+#include "console/prompt_place.h"
 #include "console/size_notice.h"
 #include "console/used_cells.h"
 #include "vt/glyph_bytes.h"
@@ -151,17 +152,14 @@ void WindowsConsoleDevice::Restore() {
     if (vt_) {
         WriteText(u"\x1b[0m\x1b[?25h");
     }
-    // The prompt starts on the line below what the last screen shows; when
-    // that screen reaches the window's bottom row, the prompt takes that row
-    // (the status strip) rather than scrolling the top row out of sight.
     const int last_row =
         TooSmall() ? static_cast<int>(SizeNoticeLines(window_columns_, window_rows_).size())
                    : LastUsedRow(LastScreen());
     if (HasScreen()) {
         const COORD origin = WindowOrigin();
-        const int prompt_row = std::min(last_row + 1, window_rows_);
-        const COORD at{origin.X, static_cast<SHORT>(origin.Y + prompt_row - 1)};
-        if (prompt_row == last_row) {
+        const PromptPlace prompt = PromptPlaceAfter(last_row, window_rows_);
+        const COORD at{origin.X, static_cast<SHORT>(origin.Y + prompt.row - 1)};
+        if (prompt.erase_row) {
             DWORD done = 0;
             const auto width = static_cast<DWORD>(window_columns_);
             FillConsoleOutputCharacterW(output_, L' ', width, at, &done);
