@@ -24,9 +24,10 @@ def key_bytes(session, code, scan):
     return session.cursor_key(CURSOR_FINALS[scan])
 
 
-def typed_interview(binary, folder, keys):
-    """(CPU ms, the chunks read) of one run typed key by key."""
-    session = PtySession([binary, "-s", "-h"], folder)
+def typed_interview(argv, folder, keys, extra_env=None):
+    """(CPU ms, the chunks read) of one run of argv (the program and -s -h,
+    perhaps under a tool) typed key by key."""
+    session = PtySession(argv, folder, extra_env)
     session.wait_for_key_wait(KEY_LIMIT_S)
     for code, scan in keys:
         sleeps = session.sleeps()
@@ -60,7 +61,7 @@ def interview_cpu(binary, bench_dir, sample_catalogue, keys):
         writes = os.path.join(folder, "writes.bin")
         for _ in range(RUNS):
             shutil.copy(sample_catalogue, os.path.join(folder, "geek_in.dat"))
-            cpu, chunks = typed_interview(binary, folder, keys)
+            cpu, chunks = typed_interview([binary, "-s", "-h"], folder, keys)
             ours.append(cpu)
             write_chunks(chunks, writes)
             floor.append(replayed(replay, writes, folder))

@@ -47,8 +47,8 @@ class PtySession:
     """One run of argv in cwd. Times are time.perf_counter() seconds; started
     is taken just before the fork, so start-up figures include the exec."""
 
-    def __init__(self, argv, cwd):
-        env = terminal_environment()
+    def __init__(self, argv, cwd, extra_env=None):
+        env = {**terminal_environment(), **(extra_env or {})}
         self.started = time.perf_counter()
         pid, fd = pty.fork()
         if pid == 0:

@@ -2,17 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
-#include <string_view>
 
 #include "console/cursor_lines.h"
 #include "console/used_cells.h"
 
 namespace {
-
-// A front cell whose look is unknown: the terminal erased it in its own
-// default colours. No TextScreen cell has this attribute bit.
-constexpr std::uint8_t kUnknownLook = 0x80;
 
 std::string Sequence(int count, char final) {
     std::string out = "\x1b[";
@@ -127,18 +121,41 @@ void ScreenWriter::SendCursorStyle(std::string& out, const CursorShape& shape) {
 // Rows whose content stands a few rows higher or lower than on the terminal
 // (a list that grew or shrank above a fixed text) are moved there with a
 // delete and an insert of lines, where that spares more than it costs; the
-// rows it leaves blank are drawn as any other.
+// rows it leaves blank are drawn as any other. Each row's cost and look are
+// worked out once per show and kept up to date as moves are applied.
 void ScreenWriter::MoveRows(std::string& out, const TextScreen& screen) {
-    if (!capabilities_.insert_delete_lines || !capabilities_.erases_in_background ||
-        !RowMoveCouldPay(screen)) {
+    if (!capabilities_.insert_delete_lines || !capabilities_.erases_in_background) {
         return;
     }
+    RowCosts cost{};
+    int changed = 0;
+    for (int row = 1; row <= kRows; ++row) {
+        if (!RowsMatch(row, row, screen)) {
+            cost[static_cast<std::size_t>(row)] = DrawCost(row, row, screen);
+            ++changed;
+        }
+    }
+    if (!RowMoveCouldPay(cost, changed)) {
+        return;
+    }
+    RowLooks looks(front_.data(), &screen.At(1, 1));
+    RowCosts blank_cost{};
+    for (int row = 1; row <= kRows; ++row) {
+        blank_cost[static_cast<std::size_t>(row)] = BlankDrawCost(row, screen);
+    }
     for (int moves = 0; moves < kMaxRowMoves; ++moves) {
-        const std::optional<RowMove> move = BestRowMove(screen);
+        const std::optional<RowMove> move = BestRowMove(looks, cost, blank_cost);
         if (!move) {
             return;
         }
-        ApplyRowMove(out, *move);
+        ApplyRowMove(out, *move, looks);
+        // Only the rows between the block's old and new places change.
+        const int top = move->first + std::min(move->shift, 0);
+        const int bottom = move->last + std::max(move->shift, 0);
+        for (int row = top; row <= bottom; ++row) {
+            cost[static_cast<std::size_t>(row)] =
+                looks.Same(row, row) ? 0 : DrawCost(row, row, screen);
+        }
     }
 }
 
@@ -190,47 +207,20 @@ void ScreenWriter::Restore(const WriterState& state) {
 // touches show the same content before and after it, so the move spares at
 // most the one row's cost over a blank row; with an erase of the line's end
 // that is at most the erase's few bytes.
-bool ScreenWriter::RowMoveCouldPay(const TextScreen& screen) const {
-    int changed = 0;
-    int cost = 0;
-    for (int row = 1; row <= kRows; ++row) {
-        if (!RowsMatch(row, row, screen)) {
-            ++changed;
-            cost += DrawCost(row, row, screen);
-        }
+bool ScreenWriter::RowMoveCouldPay(const RowCosts& cost, int changed) const {
+    int total = 0;
+    for (const int row_cost : cost) {
+        total += row_cost;
     }
-    return cost > kRowMoveCost && (changed >= 2 || !capabilities_.erase_line);
+    return total > kRowMoveCost && (changed >= 2 || !capabilities_.erase_line);
 }
 
 // The move of one block of rows that spares the most bytes, if any spares
 // more than the sequences cost. A block is a run of rows that the screen
 // shows exactly as the terminal shows them `shift` rows away.
-std::optional<ScreenWriter::RowMove> ScreenWriter::BestRowMove(const TextScreen& screen) const {
-    // Per row: the cost of drawing it over what it shows now, of drawing it
-    // over a blank row, and the looks of the front and the screen there with
-    // a key of each, so that most pairs of rows are told apart at once.
-    std::array<int, kRows + 1> cost{};
-    std::array<int, kRows + 1> blank_cost{};
-    std::array<RowLook, kRows + 1> front_look{};
-    std::array<RowLook, kRows + 1> screen_look{};
-    std::array<std::size_t, kRows + 1> front_key{};
-    std::array<std::size_t, kRows + 1> screen_key{};
-    for (int row = 1; row <= kRows; ++row) {
-        const auto at = static_cast<std::size_t>(row);
-        front_look[at] = LookOf(&Front(1, row));
-        screen_look[at] = LookOf(&screen.At(1, row));
-        front_key[at] = LookKey(front_look[at]);
-        screen_key[at] = LookKey(screen_look[at]);
-        cost[at] = front_key[at] == screen_key[at] && front_look[at] == screen_look[at]
-                       ? 0
-                       : DrawCost(row, row, screen);
-        blank_cost[at] = BlankDrawCost(row, screen);
-    }
-    const auto matches = [&](int front_row, int row) {
-        const auto front_at = static_cast<std::size_t>(front_row);
-        const auto at = static_cast<std::size_t>(row);
-        return front_key[front_at] == screen_key[at] && front_look[front_at] == screen_look[at];
-    };
+std::optional<ScreenWriter::RowMove> ScreenWriter::BestRowMove(const RowLooks& looks,
+                                                               const RowCosts& cost,
+                                                               const RowCosts& blank_cost) const {
     std::optional<RowMove> best;
     int best_saving = kRowMoveCost;
     for (int shift = 1 - kRows; shift <= kRows - 1; ++shift) {
@@ -240,12 +230,12 @@ std::optional<ScreenWriter::RowMove> ScreenWriter::BestRowMove(const TextScreen&
         const int count = shift < 0 ? -shift : shift;
         const int last_top = std::min(kRows, kRows + shift);
         for (int top = std::max(1, 1 + shift); top <= last_top;) {
-            if (!matches(top - shift, top)) {
+            if (!looks.Same(top - shift, top)) {
                 ++top;
                 continue;
             }
             int bottom = top;
-            while (bottom + 1 <= last_top && matches(bottom + 1 - shift, bottom + 1)) {
+            while (bottom + 1 <= last_top && looks.Same(bottom + 1 - shift, bottom + 1)) {
                 ++bottom;
             }
             int saving = 0;
@@ -272,30 +262,11 @@ std::optional<ScreenWriter::RowMove> ScreenWriter::BestRowMove(const TextScreen&
     return best;
 }
 
-// A blank as a space in its background alone (neither its character nor
-// its foreground shows), any other cell as it is: a cell of unknown look
-// keeps the bit that no screen cell has. Rows look the same exactly when
-// their looks are equal.
-ScreenWriter::RowLook ScreenWriter::LookOf(const Cell* cells) {
-    RowLook look;
-    for (std::size_t column = 0; column < look.size(); ++column) {
-        const Cell& cell = cells[column];
-        const bool blank = (cell.attribute & kUnknownLook) == 0 && !ShowsGlyph(cell);
-        look[column] = blank ? Cell{' ', static_cast<std::uint8_t>(cell.Background() << 4)} : cell;
-    }
-    return look;
-}
-
-std::size_t ScreenWriter::LookKey(const RowLook& look) {
-    return std::hash<std::string_view>{}(
-        std::string_view(reinterpret_cast<const char*>(look.data()), sizeof look));
-}
-
 // Up: the rows above the block go with a delete at the block's new top, and
 // an insert below its new bottom brings the rows under it back down. Down:
 // a delete under the block's new bottom, then an insert at its top. Either
 // way the rows outside the block and the ones it leaves stay where they were.
-void ScreenWriter::ApplyRowMove(std::string& out, const RowMove& move) {
+void ScreenWriter::ApplyRowMove(std::string& out, const RowMove& move, RowLooks& looks) {
     const int count = move.shift < 0 ? -move.shift : move.shift;
     const std::string amount = count == 1 ? "" : std::to_string(count);
     AppendPenChange(out, pen_, -1, 0, capabilities_.colours);
@@ -305,16 +276,20 @@ void ScreenWriter::ApplyRowMove(std::string& out, const RowMove& move) {
         cursor_column_ = 0;  // terminals differ in where the cursor ends
         cursor_row_ = row;
     };
+    const auto shift = [&](int row, int rows) {
+        ShiftFront(row, rows);
+        looks.Shift(row, rows);
+    };
     if (move.shift < 0) {
         lines(move.first + move.shift, 'M');
-        ShiftFront(move.first + move.shift, move.shift);
+        shift(move.first + move.shift, move.shift);
         lines(move.last + move.shift + 1, 'L');
-        ShiftFront(move.last + move.shift + 1, count);
+        shift(move.last + move.shift + 1, count);
     } else {
         lines(move.last + 1, 'M');
-        ShiftFront(move.last + 1, -count);
+        shift(move.last + 1, -count);
         lines(move.first, 'L');
-        ShiftFront(move.first, count);
+        shift(move.first, count);
     }
 }
 

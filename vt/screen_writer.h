@@ -14,6 +14,7 @@
 
 #include "console/text_screen.h"
 #include "vt/glyph_bytes.h"
+#include "vt/row_looks.h"
 #include "vt/vt_capabilities.h"
 #include "vt/vt_colours.h"
 
@@ -79,14 +80,15 @@ private:
     void DrawRows(std::string& out, std::span<int> rows, const TextScreen& screen);
     void DrawRowsInOrder(std::string& out, std::span<const int> rows, const TextScreen& screen);
     void Restore(const WriterState& state);
+    // Per row from 1, what drawing the screen's row costs: over the front
+    // row there (0 where it looks the same), and over a blank row.
+    using RowCosts = std::array<int, kRows + 1>;
     void MoveRows(std::string& out, const TextScreen& screen);
-    bool RowMoveCouldPay(const TextScreen& screen) const;
-    std::optional<RowMove> BestRowMove(const TextScreen& screen) const;
-    void ApplyRowMove(std::string& out, const RowMove& move);
+    bool RowMoveCouldPay(const RowCosts& cost, int changed) const;
+    std::optional<RowMove> BestRowMove(const RowLooks& looks, const RowCosts& cost,
+                                       const RowCosts& blank_cost) const;
+    void ApplyRowMove(std::string& out, const RowMove& move, RowLooks& looks);
     void ShiftFront(int row, int shift);
-    using RowLook = std::array<Cell, kColumns>;
-    static RowLook LookOf(const Cell* cells);
-    static std::size_t LookKey(const RowLook& look);
     bool RowsMatch(int front_row, int row, const TextScreen& screen) const;
     int DrawCost(int front_row, int row, const TextScreen& screen) const;
     int BlankDrawCost(int row, const TextScreen& screen) const;
