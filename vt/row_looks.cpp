@@ -14,7 +14,9 @@ bool SameCells(const Cell* one, const Cell* other) {
 
 // Rows that hold the very same cells need no look of their own: most front
 // rows hold the screen's row's, and blank rows come in runs.
-RowLooks::RowLooks(const Cell* front, const Cell* screen) {
+void RowLooks::Number(const Cell* front, const Cell* screen) {
+    count_ = 0;
+    blank_ = -1;
     for (int row = 1; row <= kRows; ++row) {
         const std::size_t offset = static_cast<std::size_t>((row - 1) * kColumns);
         const Cell* front_row = front + offset;
@@ -22,13 +24,13 @@ RowLooks::RowLooks(const Cell* front, const Cell* screen) {
         const auto at = static_cast<std::size_t>(row);
         screen_[at] = row > 1 && SameCells(screen_row, screen_row - kColumns)
                           ? screen_[at - 1]
-                          : Number(LookOf(screen_row));
+                          : NumberOf(LookOf(screen_row));
         if (SameCells(front_row, screen_row)) {
             front_[at] = screen_[at];
         } else if (row > 1 && SameCells(front_row, front_row - kColumns)) {
             front_[at] = front_[at - 1];
         } else {
-            front_[at] = Number(LookOf(front_row));
+            front_[at] = NumberOf(LookOf(front_row));
         }
     }
 }
@@ -37,7 +39,7 @@ void RowLooks::Shift(int row, int shift) {
     if (blank_ < 0) {
         Look blank;
         blank.fill(Cell{' ', 0x07});
-        blank_ = Number(LookOf(blank.data()));
+        blank_ = NumberOf(LookOf(blank.data()));
     }
     const std::array<std::uint8_t, kRows + 1> before = front_;
     for (int to = row; to <= kRows; ++to) {
@@ -74,7 +76,7 @@ std::uint64_t RowLooks::HashOf(const Look& look) {
     return hash;
 }
 
-std::uint8_t RowLooks::Number(const Look& look) {
+std::uint8_t RowLooks::NumberOf(const Look& look) {
     const std::uint64_t hash = HashOf(look);
     for (std::size_t number = 0; number < count_; ++number) {
         if (hashes_[number] == hash &&

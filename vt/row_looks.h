@@ -20,11 +20,13 @@ public:
     static constexpr int kColumns = TextScreen::kColumns;
     static constexpr int kRows = TextScreen::kRows;
 
-    // Both of kRows rows of kColumns cells, row after row.
-    RowLooks(const Cell* front, const Cell* screen);
+    // Numbers the rows' looks anew: both of kRows rows of kColumns cells,
+    // row after row.
+    void Number(const Cell* front, const Cell* screen);
 
     bool Same(int front_row, int row) const {
-        return front_[static_cast<std::size_t>(front_row)] == screen_[static_cast<std::size_t>(row)];
+        return front_[static_cast<std::size_t>(front_row)] ==
+               screen_[static_cast<std::size_t>(row)];
     }
 
     // The front rows from `row` down shown `shift` rows lower (above 0) or
@@ -36,12 +38,13 @@ private:
     using Look = std::array<Cell, kColumns>;
     static Look LookOf(const Cell* cells);
     static std::uint64_t HashOf(const Look& look);
-    std::uint8_t Number(const Look& look);
+    std::uint8_t NumberOf(const Look& look);
 
     // Per row from 1: the number of its look.
     std::array<std::uint8_t, kRows + 1> front_{};
     std::array<std::uint8_t, kRows + 1> screen_{};
-    // The distinct looks met so far, by number, each with its hash.
+    // The distinct looks met so far, by number, each with its hash. Kept
+    // from show to show only to spare setting them up each time.
     std::array<Look, 2 * kRows + 1> looks_{};
     std::array<std::uint64_t, 2 * kRows + 1> hashes_{};
     std::size_t count_ = 0;

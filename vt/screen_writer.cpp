@@ -62,15 +62,11 @@ std::string ScreenWriter::Render(const TextScreen& screen) {
         out += "\x1b[?25l";
         cursor_visible_ = false;
     }
-    if (!cleared) {
-        MoveRows(out, screen);  // a cleared terminal has no rows to move
-    }
     std::array<int, kRows> changed{};
-    std::size_t count = 0;
-    for (int row = 1; row <= kRows; ++row) {
-        if (!RowsMatch(row, row, screen)) {
-            changed[count++] = row;
-        }
+    std::size_t count = ChangedRows(changed, screen);
+    // A cleared terminal has no rows to move.
+    if (!cleared && MoveRows(out, screen, std::span(changed.data(), count))) {
+        count = ChangedRows(changed, screen);
     }
     DrawRows(out, std::span(changed.data(), count), screen);
     // Every cell now looks as the screen's: keeping the screen's own cells (a
@@ -85,6 +81,18 @@ std::string ScreenWriter::Render(const TextScreen& screen) {
         cursor_visible_ = true;
     }
     return out;
+}
+
+// The rows the front shows otherwise than the screen, from the top.
+std::size_t ScreenWriter::ChangedRows(std::array<int, kRows>& rows,
+                                      const TextScreen& screen) const {
+    std::size_t count = 0;
+    for (int row = 1; row <= kRows; ++row) {
+        if (!RowsMatch(row, row, screen)) {
+            rows[count++] = row;
+        }
+    }
+    return count;
 }
 
 int ScreenWriter::LastUsedRow() const {
@@ -123,40 +131,44 @@ void ScreenWriter::SendCursorStyle(std::string& out, const CursorShape& shape) {
 // delete and an insert of lines, where that spares more than it costs; the
 // rows it leaves blank are drawn as any other. Each row's cost and look are
 // worked out once per show and kept up to date as moves are applied.
-void ScreenWriter::MoveRows(std::string& out, const TextScreen& screen) {
-    if (!capabilities_.insert_delete_lines || !capabilities_.erases_in_background) {
-        return;
+// Returns whether a move was made.
+bool ScreenWriter::MoveRows(std::string& out, const TextScreen& screen,
+                            std::span<const int> changed) {
+    if (!capabilities_.insert_delete_lines || !capabilities_.erases_in_background ||
+        !RowMoveCouldPay(changed.size())) {
+        return false;
     }
     RowCosts cost{};
-    int changed = 0;
-    for (int row = 1; row <= kRows; ++row) {
-        if (!RowsMatch(row, row, screen)) {
-            cost[static_cast<std::size_t>(row)] = DrawCost(row, row, screen);
-            ++changed;
-        }
+    int total = 0;
+    for (const int row : changed) {
+        cost[static_cast<std::size_t>(row)] = DrawCost(row, row, screen);
+        total += cost[static_cast<std::size_t>(row)];
     }
-    if (!RowMoveCouldPay(cost, changed)) {
-        return;
+    if (total <= kRowMoveCost) {
+        return false;
     }
-    RowLooks looks(front_.data(), &screen.At(1, 1));
+    looks_.Number(front_.data(), &screen.At(1, 1));
     RowCosts blank_cost{};
     for (int row = 1; row <= kRows; ++row) {
         blank_cost[static_cast<std::size_t>(row)] = BlankDrawCost(row, screen);
     }
+    bool moved = false;
     for (int moves = 0; moves < kMaxRowMoves; ++moves) {
-        const std::optional<RowMove> move = BestRowMove(looks, cost, blank_cost);
+        const std::optional<RowMove> move = BestRowMove(cost, blank_cost);
         if (!move) {
-            return;
+            break;
         }
-        ApplyRowMove(out, *move, looks);
+        ApplyRowMove(out, *move);
+        moved = true;
         // Only the rows between the block's old and new places change.
         const int top = move->first + std::min(move->shift, 0);
         const int bottom = move->last + std::max(move->shift, 0);
         for (int row = top; row <= bottom; ++row) {
             cost[static_cast<std::size_t>(row)] =
-                looks.Same(row, row) ? 0 : DrawCost(row, row, screen);
+                looks_.Same(row, row) ? 0 : DrawCost(row, row, screen);
         }
     }
+    return moved;
 }
 
 // The changed rows and the move to the screen's cursor. A change of a few
@@ -203,23 +215,19 @@ void ScreenWriter::Restore(const WriterState& state) {
 
 // A move spares at most the cost of drawing the rows it brings into place
 // and the rows it leaves blank, each at most its cost of drawing it where it
-// is: nothing where no row differs. With one row differing, the rows a move
-// touches show the same content before and after it, so the move spares at
-// most the one row's cost over a blank row; with an erase of the line's end
-// that is at most the erase's few bytes.
-bool ScreenWriter::RowMoveCouldPay(const RowCosts& cost, int changed) const {
-    int total = 0;
-    for (const int row_cost : cost) {
-        total += row_cost;
-    }
-    return total > kRowMoveCost && (changed >= 2 || !capabilities_.erase_line);
+// is: nothing where no row differs, and no more than the changed rows' cost
+// of drawing them, which must pass the move's own. With one row differing,
+// the rows a move touches show the same content before and after it, so the
+// move spares at most the one row's cost over a blank row; with an erase of
+// the line's end that is at most the erase's few bytes.
+bool ScreenWriter::RowMoveCouldPay(std::size_t changed) const {
+    return changed >= 2 || (changed == 1 && !capabilities_.erase_line);
 }
 
 // The move of one block of rows that spares the most bytes, if any spares
 // more than the sequences cost. A block is a run of rows that the screen
 // shows exactly as the terminal shows them `shift` rows away.
-std::optional<ScreenWriter::RowMove> ScreenWriter::BestRowMove(const RowLooks& looks,
-                                                               const RowCosts& cost,
+std::optional<ScreenWriter::RowMove> ScreenWriter::BestRowMove(const RowCosts& cost,
                                                                const RowCosts& blank_cost) const {
     std::optional<RowMove> best;
     int best_saving = kRowMoveCost;
@@ -230,12 +238,12 @@ std::optional<ScreenWriter::RowMove> ScreenWriter::BestRowMove(const RowLooks& l
         const int count = shift < 0 ? -shift : shift;
         const int last_top = std::min(kRows, kRows + shift);
         for (int top = std::max(1, 1 + shift); top <= last_top;) {
-            if (!looks.Same(top - shift, top)) {
+            if (!looks_.Same(top - shift, top)) {
                 ++top;
                 continue;
             }
             int bottom = top;
-            while (bottom + 1 <= last_top && looks.Same(bottom + 1 - shift, bottom + 1)) {
+            while (bottom + 1 <= last_top && looks_.Same(bottom + 1 - shift, bottom + 1)) {
                 ++bottom;
             }
             int saving = 0;
@@ -266,7 +274,7 @@ std::optional<ScreenWriter::RowMove> ScreenWriter::BestRowMove(const RowLooks& l
 // an insert below its new bottom brings the rows under it back down. Down:
 // a delete under the block's new bottom, then an insert at its top. Either
 // way the rows outside the block and the ones it leaves stay where they were.
-void ScreenWriter::ApplyRowMove(std::string& out, const RowMove& move, RowLooks& looks) {
+void ScreenWriter::ApplyRowMove(std::string& out, const RowMove& move) {
     const int count = move.shift < 0 ? -move.shift : move.shift;
     const std::string amount = count == 1 ? "" : std::to_string(count);
     AppendPenChange(out, pen_, -1, 0, capabilities_.colours);
@@ -278,7 +286,7 @@ void ScreenWriter::ApplyRowMove(std::string& out, const RowMove& move, RowLooks&
     };
     const auto shift = [&](int row, int rows) {
         ShiftFront(row, rows);
-        looks.Shift(row, rows);
+        looks_.Shift(row, rows);
     };
     if (move.shift < 0) {
         lines(move.first + move.shift, 'M');
@@ -353,7 +361,7 @@ int ScreenWriter::BlankDrawCost(int row, const TextScreen& screen) const {
 // front buffer outside it, so only the row and the pen and cursor are kept.
 void ScreenWriter::RenderRow(std::string& out, int row, const TextScreen& screen) {
     if (!capabilities_.erases_in_background ||
-        !(capabilities_.erase_line || capabilities_.erase_characters)) {
+        !(capabilities_.erase_line || capabilities_.erase_characters) || !MayErase(row, screen)) {
         DrawRow(out, row, screen, false);
         return;
     }
@@ -438,6 +446,32 @@ int ScreenWriter::Erase(std::string& out, int column, int row, const TextScreen&
         Front(at, row) = erased;
     }
     return column + count;
+}
+
+// Whether drawing the row with erases could differ from drawing it cell by
+// cell: an erase is shorter than the blanks it spares only where at least
+// four blanks in one background stand from a changed one on.
+bool ScreenWriter::MayErase(int row, const TextScreen& screen) const {
+    constexpr int kShortestErase = 4;
+    int blanks = 0;  // blanks in one background from the first changed one of their run
+    for (int column = 1; column <= kColumns; ++column) {
+        const Cell& wanted = screen.At(column, row);
+        if (ShowsGlyph(wanted)) {
+            blanks = 0;
+            continue;
+        }
+        const bool run_goes_on = column > 1 && !ShowsGlyph(screen.At(column - 1, row)) &&
+                                 screen.At(column - 1, row).Background() == wanted.Background();
+        if (run_goes_on && blanks > 0) {
+            ++blanks;
+        } else {
+            blanks = LooksSame(Front(column, row), wanted) ? 0 : 1;
+        }
+        if (blanks >= kShortestErase) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool ScreenWriter::GlyphAfter(int column, int row, const TextScreen& screen) {

@@ -83,11 +83,11 @@ private:
     // Per row from 1, what drawing the screen's row costs: over the front
     // row there (0 where it looks the same), and over a blank row.
     using RowCosts = std::array<int, kRows + 1>;
-    void MoveRows(std::string& out, const TextScreen& screen);
-    bool RowMoveCouldPay(const RowCosts& cost, int changed) const;
-    std::optional<RowMove> BestRowMove(const RowLooks& looks, const RowCosts& cost,
-                                       const RowCosts& blank_cost) const;
-    void ApplyRowMove(std::string& out, const RowMove& move, RowLooks& looks);
+    std::size_t ChangedRows(std::array<int, kRows>& rows, const TextScreen& screen) const;
+    bool MoveRows(std::string& out, const TextScreen& screen, std::span<const int> changed);
+    bool RowMoveCouldPay(std::size_t changed) const;
+    std::optional<RowMove> BestRowMove(const RowCosts& cost, const RowCosts& blank_cost) const;
+    void ApplyRowMove(std::string& out, const RowMove& move);
     void ShiftFront(int row, int shift);
     bool RowsMatch(int front_row, int row, const TextScreen& screen) const;
     int DrawCost(int front_row, int row, const TextScreen& screen) const;
@@ -95,6 +95,7 @@ private:
     void RenderRow(std::string& out, int row, const TextScreen& screen);
     void DrawRow(std::string& out, int row, const TextScreen& screen, bool erase);
     int Erase(std::string& out, int column, int row, const TextScreen& screen);
+    bool MayErase(int row, const TextScreen& screen) const;
     static bool GlyphAfter(int column, int row, const TextScreen& screen);
     RowState SaveRow(int row) const;
     void RestoreRow(int row, const RowState& state);
@@ -117,4 +118,5 @@ private:
     std::optional<bool> cursor_visible_;
     int cursor_style_ = -1;            // the DECSCUSR style last sent, -1 while unknown
     std::span<const int> rows_after_;  // the rows a drawing still has to draw
+    RowLooks looks_;                   // the row-move search's, numbered anew per show
 };

@@ -35,7 +35,8 @@ TEST(RowLooks, RowsLookTheSameExactlyWhenEveryCellShowsTheSame) {
              At(cells, 9, 3) = Cell{' ', 0x1C};
          },
          true},
-        {"a NUL blank for a space", [](Cells& cells) {
+        {"a NUL blank for a space",
+         [](Cells& cells) {
              Put(cells, 3, "Yes", 0x1E);
              At(cells, 9, 3) = Cell{0, 0x10};
          },
@@ -65,7 +66,8 @@ TEST(RowLooks, RowsLookTheSameExactlyWhenEveryCellShowsTheSame) {
             At(front, column, 3) = Cell{' ', 0x10};
         }
         c.front(front);
-        const RowLooks looks(front.data(), screen.data());
+        RowLooks looks;
+        looks.Number(front.data(), screen.data());
         EXPECT_EQ(looks.Same(3, 3), c.same);
         EXPECT_TRUE(looks.Same(2, 2));
         EXPECT_FALSE(looks.Same(2, 3));
@@ -82,7 +84,8 @@ TEST(RowLooks, FrontRowsFollowInsertsAndDeletes) {
     Put(front, 3, "one", 0x07);
     Put(front, 4, "two", 0x07);
     Put(front, 25, "footer", 0x70);
-    RowLooks looks(front.data(), screen.data());
+    RowLooks looks;
+    looks.Number(front.data(), screen.data());
     EXPECT_TRUE(looks.Same(3, 5));
     EXPECT_FALSE(looks.Same(5, 5));
 
