@@ -25,6 +25,9 @@ new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream("gz
 .then((made)=>receive(made.instance),(error)=>console.error("the program does not start: "+error));
 return{}};`;
 
+const kWasmPreload = '<link rel="preload" href="pundarvell.wasm" as="fetch" ' +
+  'type="application/wasm" crossorigin>\n';
+
 function inlineScript(code, name) {
   // The HTML parser ends a script at the first "</script", wherever it stands.
   if (/<\/script/i.test(code)) {
@@ -42,6 +45,8 @@ function main() {
   const packed = zlib.gzipSync(read("pundarvell.wasm"), { level: 9 }).toString("base64");
   const wasm = `<script id="pundarvell-wasm" type="application/gzip">${packed}</script>`;
   const replacements = {
+    // The one-file page fetches nothing, so asks for nothing ahead.
+    [kWasmPreload]: "",
     '<script src="page.js"></script>': inlineScript(read("page.js").toString("utf8"), "page.js"),
     '<script src="pundarvell.js"></script>': wasm + inlineScript(kWasmLoader, "the loader") +
       inlineScript(read("pundarvell.js").toString("utf8"), "pundarvell.js"),

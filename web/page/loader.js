@@ -1,8 +1,9 @@
-// Loading the program: pundarvell.wasm fetched at once, while
-// pundarvell.js loads, with its progress shown; every way the loading can
-// fail ends in a sentence of the status line saying what failed. The
-// one-file page carries the wasm inside (Module.wasmBinary) and fetches
-// nothing.
+// Loading the program: pundarvell.wasm, which the page asks for in its
+// head already, compiled as it streams in while pundarvell.js loads, its
+// progress shown from a second branch of the same stream; every way the
+// loading can fail ends in a sentence of the status line saying what
+// failed. The one-file page carries the wasm inside (Module.wasmBinary)
+// and fetches nothing.
 "use strict";
 
 const PageLoader = (() => {
@@ -21,7 +22,23 @@ const PageLoader = (() => {
     }
   }
 
-  async function fetchWasm() {
+  // Reads one branch of the stream to its end for the progress bar.
+  async function showProgress(stream) {
+    const reader = stream.getReader();
+    let received = 0;
+    try {
+      for (let read = await reader.read(); !read.done; read = await reader.read()) {
+        received += read.value.length;
+        $("loading").value = Math.min(1, received / kWasmBytes);
+      }
+    } catch (error) {
+      throw new Error("Загрузка pundarvell.wasm оборвалась: " + error.message);
+    }
+  }
+
+  // The compiled module. Its type is given here, whatever the server says
+  // of the file: compiling from a stream takes application/wasm only.
+  async function compileWasm() {
     let response;
     try {
       response = await fetch("pundarvell.wasm");
@@ -32,21 +49,18 @@ const PageLoader = (() => {
       throw new Error(`Не удалось загрузить pundarvell.wasm: сервер ответил ${response.status} ` +
         `${response.statusText}.`.replace(" .", "."));
     }
-    const reader = response.body.getReader();
-    const chunks = [];
-    let received = 0;
-    try {
-      for (let read = await reader.read(); !read.done; read = await reader.read()) {
-        chunks.push(read.value);
-        received += read.value.length;
-        $("loading").value = Math.min(1, received / kWasmBytes);
-      }
-    } catch (error) {
-      throw new Error("Загрузка pundarvell.wasm оборвалась: " + error.message);
-    }
-    const bytes = new Uint8Array(received);
-    chunks.reduce((at, chunk) => { bytes.set(chunk, at); return at + chunk.length; }, 0);
-    return bytes;
+    const [compiled, counted] = response.body.tee();
+    const module = WebAssembly.compileStreaming(
+      new Response(compiled, { headers: { "Content-Type": "application/wasm" } }));
+    module.catch(() => {});  // a broken transfer is told by the progress's branch
+    await showProgress(counted);
+    return refused(module);
+  }
+
+  function refused(made) {
+    return made.catch((error) => {
+      throw new Error("Браузер отказался запустить WebAssembly: " + error.message);
+    });
   }
 
   const kFileAddress = "Страница открыта как файл (адрес file:), и браузер не даёт ей " +
@@ -54,20 +68,19 @@ const PageLoader = (() => {
     "python3 -m http.server в папке страницы, затем http://127.0.0.1:8000/";
 
   // Emscripten's hook for making the instance: from the bytes the page
-  // carries, or else from those fetched at the start.
+  // carries, or else from the module compiled while it loaded.
   function instantiate(module, wasm, imports, receive) {
-    let bytes;
+    let made;
     if (module.wasmBinary) {
-      bytes = Promise.resolve(module.wasmBinary);
+      made = refused(WebAssembly.instantiate(module.wasmBinary, imports));
     } else if (wasm) {
-      bytes = wasm;
+      made = wasm.then((compiled) => refused(WebAssembly.instantiate(compiled, imports))
+        .then((instance) => ({ instance, module: compiled })));
     } else {
       fail(kFileAddress);
       return {};
     }
-    bytes.then((code) => WebAssembly.instantiate(code, imports).catch((error) => {
-      throw new Error("Браузер отказался запустить WebAssembly: " + error.message);
-    })).then((made) => receive(made.instance, made.module), (error) => fail(error.message));
+    made.then((result) => receive(result.instance, result.module), (error) => fail(error.message));
     return {};
   }
 
@@ -80,7 +93,7 @@ const PageLoader = (() => {
       return {};
     }
     // A file: address cannot fetch; the one-file page need not.
-    const wasm = location.protocol === "file:" ? null : fetchWasm();
+    const wasm = location.protocol === "file:" ? null : compileWasm();
     if (wasm) {
       wasm.catch(() => {});
     }
