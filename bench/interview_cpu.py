@@ -2,7 +2,8 @@
 real-terminal suite's sample run (-s -h, over the sample catalogue) in the
 pseudo-terminal, its user and system time, against the floor of the same
 bytes written chunk by chunk with the same gaps by a bare C program
-(harness/replay_writes.c): what the writes themselves cost."""
+(harness/replay_writes.c): what the writes themselves cost. Its bytes are
+counted where the date is fixed (interview_instructions.py)."""
 
 import os
 import shutil
@@ -12,7 +13,7 @@ import tempfile
 from pty_session import PtySession
 from stats import median
 
-RUNS = 3
+RUNS = 5
 KEY_LIMIT_S = 30  # the longest a screen takes before the program waits for a key
 CURSOR_FINALS = {72: b"A", 80: b"B", 77: b"C", 75: b"D"}  # scan code -> arrow
 
@@ -53,19 +54,25 @@ def replayed(replay, path, folder):
 
 
 def interview_cpu(binary, bench_dir, sample_catalogue, keys):
-    """{"cpu_ms", "replay_ms": (median, max) of RUNS runs, each followed by
-    the replay of its own chunks; "writes", "pty_bytes": the last run's}."""
+    """{"cpu_ms", "replay_ms": (median, max) of RUNS runs and as many
+    replays, "writes": the last run's}. The two take turns in rotated
+    order, a replay of the run before going first in every other round, so
+    that neither always runs on a machine the other has just warmed."""
     replay = os.path.join(bench_dir, "replay_writes")
     ours, floor = [], []
     with tempfile.TemporaryDirectory(prefix="pundarvell-interview-") as folder:
         writes = os.path.join(folder, "writes.bin")
-        for _ in range(RUNS):
-            shutil.copy(sample_catalogue, os.path.join(folder, "geek_in.dat"))
+        catalogue = os.path.join(folder, "geek_in.dat")
+        for run in range(RUNS):
+            if run % 2:
+                floor.append(replayed(replay, writes, folder))
+            shutil.copy(sample_catalogue, catalogue)
             cpu, chunks = typed_interview([binary, "-s", "-h"], folder, keys)
             ours.append(cpu)
-            write_chunks(chunks, writes)
-            floor.append(replayed(replay, writes, folder))
             for name in os.listdir(folder):
                 os.remove(os.path.join(folder, name))
+            write_chunks(chunks, writes)
+            if run % 2 == 0:
+                floor.append(replayed(replay, writes, folder))
     return {"cpu_ms": (median(ours), max(ours)), "replay_ms": (median(floor), max(floor)),
-            "writes": len(chunks), "pty_bytes": sum(len(data) for _, data in chunks)}
+            "writes": len(chunks)}

@@ -35,7 +35,5 @@ def interview_instructions(binary, bench_dir, sample_catalogue, keys):
                 binary, "-s", "-h"]
         fixed_date = {"LD_PRELOAD": os.path.join(bench_dir, "libfixed_date.so")}
         _, chunks = typed_interview(argv, folder, keys, fixed_date)
-        if os.environ.get("KEEP_CALLGRIND"):
-            shutil.copy(counts, os.environ["KEEP_CALLGRIND"])
         return {"instructions": callgrind_total(counts),
                 "pty_bytes": sum(len(data) for _, data in chunks)}

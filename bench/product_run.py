@@ -137,10 +137,11 @@ def main_run(binary, folder, wrap=None, limit=5.0):
 
 
 def c_clock(start_clock, argv, folder, runs):
-    """(ms to the first byte, peak kB) per run, by the C harness."""
+    """(ms to the first byte, peak kB, private kB) per run, by the C harness."""
     out = subprocess.run([start_clock, str(runs), *argv], cwd=folder, check=True,
                          capture_output=True, text=True, env=terminal_environment()).stdout
-    return [(float(ms), int(kb)) for ms, kb in (line.split() for line in out.splitlines())]
+    return [(float(ms), int(peak), int(private))
+            for ms, peak, private in (line.split() for line in out.splitlines())]
 
 
 def python_clock(argv, folder, runs):
@@ -158,17 +159,34 @@ def python_clock(argv, folder, runs):
 
 def start_figures(programs, start_clock, folder):
     """Start to the first byte of each program (name -> argv), by the C
-    harness (when built) and by this one, run by run in turn, so that the
-    machine's load of the moment falls on all alike: {harness: {name: [ms]}}."""
-    clocks = {"python": lambda argv: python_clock(argv, folder, 1)}
+    harness (when built) and by this one, run by run in turn and in rotated
+    order, so that the machine's load of the moment falls on all alike:
+    ({harness: {name: [ms]}}, {name: [(peak kB, private kB)]} by the C
+    harness, empty without it)."""
+    memory = {name: [] for name in programs}
+
+    def c_run(name):
+        ms, peak, private = c_clock(start_clock, programs[name], folder, 1)[0]
+        memory[name].append((peak, private))
+        return [ms]
+
+    clocks = {"python": lambda name: python_clock(programs[name], folder, 1)}
     if start_clock:
-        clocks["c"] = lambda argv: [ms for ms, _ in c_clock(start_clock, argv, folder, 1)]
+        clocks["c"] = c_run
     figures = {harness: {name: [] for name in programs} for harness in clocks}
-    for _ in range(START_RUNS):
+    names = list(programs)
+    for run in range(START_RUNS):
         for harness, clock in clocks.items():
-            for name, argv in programs.items():
-                figures[harness][name].extend(clock(argv))
-    return figures
+            for name in rotated(names, run):
+                figures[harness][name].extend(clock(name))
+    return figures, memory
+
+
+def rotated(items, turn):
+    """The items in turn's rotation, so that each goes first as often as the
+    others: the first of a round finds the machine as the last left it."""
+    shift = turn % len(items)
+    return items[shift:] + items[:shift]
 
 
 def traced_writes(binary, folder):

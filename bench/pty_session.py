@@ -202,12 +202,14 @@ class PtySession:
         return int(fields[11]) + int(fields[12])
 
     def end_with_escape(self, figures, what):
-        """Reads the peak memory, then presses ESC and times the answer.
+        """Reads the peak memory and the private (anonymous) memory of the
+        moment, then presses ESC and times the answer.
 
         The memory is read before the end: the rusage of a pty child also
         counts the harness's own memory from before its exec.
         """
         figures["peak_kb"] = self.proc_status("VmHWM")
+        figures["private_kb"] = self.proc_status("RssAnon")
         mark = self.mark()
         sent = self.send(b"\x1b")
         if (exit_code := self.finish()) != 0:

@@ -24,6 +24,7 @@ from catalogue import write_catalogue
 from report import Row, link_speed, table
 from stats import median, median_and_max
 import interview_cpu
+import interview_instructions
 import interview_run
 import product_run
 import scene_run
@@ -49,15 +50,24 @@ def run_peers(bench_dir, folder):
     return scenes
 
 
+IN_PROCESS_REPETITIONS = 9
+
+
 def in_process(bench_dir):
-    """Google Benchmark results by name, or {} when it was not built."""
+    """Google Benchmark's repetitions by name, each its result (real_time
+    in the benchmark's unit, its counters), or {} when it was not built."""
     path = os.path.join(bench_dir, "inprocess_bench")
     if not os.path.exists(path):
         return {}
     progress("in-process benchmarks")
-    out = subprocess.run([path, "--benchmark_format=json", "--benchmark_min_time=0.3"],
+    out = subprocess.run([path, "--benchmark_format=json", "--benchmark_min_time=0.3",
+                          f"--benchmark_repetitions={IN_PROCESS_REPETITIONS}"],
                          check=True, capture_output=True, text=True).stdout
-    return {b["name"]: b for b in json.loads(out)["benchmarks"]}
+    results = {}
+    for result in json.loads(out)["benchmarks"]:
+        if result.get("run_type", "iteration") == "iteration":
+            results.setdefault(result["run_name"], []).append(result)
+    return results
 
 
 def figure_row(label, key, product, scenes, **row):
@@ -119,6 +129,24 @@ def traced_rows(traced):
     ]
 
 
+INSTRUCTIONS_GOAL = 26.5e6  # a quarter fewer than before the row-move search kept its looks
+
+
+def counted_rows(counted):
+    """The whole interview under callgrind, the date fixed: its instructions
+    and its bytes at the pty, the same on every machine and every day."""
+    if counted is None:
+        return [Row("Whole interview under callgrind, instructions", "valgrind missing")]
+    return [
+        Row("Whole interview typed into the binary under callgrind (-s -h, the date fixed): "
+            "instructions, millions", counted["instructions"] / 1e6,
+            target=INSTRUCTIONS_GOAL / 1e6, target_text=f"≤ {INSTRUCTIONS_GOAL / 1e6:.1f}",
+            digits=2),
+        Row("Whole interview at the pty, bytes (the program's own, typewriter steps included; "
+            "the date fixed)", counted["pty_bytes"], digits=0),
+    ]
+
+
 def interview_rows(interview, cpu):
     """Our writer's bytes over the sample interview's screens, counted in
     the bench's process for the TERM's capabilities, against ncursesw's
@@ -137,11 +165,11 @@ def interview_rows(interview, cpu):
     return rows + [
         Row(f"Whole interview typed into the binary ({keys} keys, -s -h): CPU (user + system), "
             f"ms, median / max of {interview_cpu.RUNS}", cpu["cpu_ms"], floor=floor,
+            reason=f"{cpu['cpu_ms'][0] / floor:.2f} × the floor",
             target=1.3 * floor, target_text=f"≤ 1.3 × {floor:.1f}", digits=1),
         Row(f"Floor: its {cpu['writes']} writes replayed bare with the same gaps, CPU ms, "
-            "median / max", cpu["replay_ms"], digits=1),
-        Row("Whole interview at the pty, bytes (the program's own, typewriter steps included)",
-            cpu["pty_bytes"], digits=0),
+            f"median / max of {interview_cpu.RUNS}, in turn with the runs", cpu["replay_ms"],
+            digits=1),
     ]
 
 
@@ -177,18 +205,24 @@ def start_rows(start):
 
 
 def in_process_rows(results):
+    """Each benchmark's median and max over its repetitions."""
     if not results:
         return [Row("In-process figures", "Google Benchmark missing")]
-    run, write, render = (results.get(name, {}) for name in
-                          ["BM_ScriptedWholeRun", "BM_TextScreenWrite", "BM_RenderFullyChangedScreen"])
+
+    def spread(name, scale=1):
+        times = [result["real_time"] / scale for result in results.get(name, [])]
+        return median_and_max(times) if times else None
+
+    of = f"median / max of {IN_PROCESS_REPETITIONS}"
+    render = results.get("BM_RenderFullyChangedScreen", [{}])
     return [
-        Row("Whole scripted run on the scripted device (-s -h), ms", run.get("real_time"),
-            target=50, target_text="< 50", digits=2),
-        Row("TextScreen: one 80-character line with CR LF (scrolling), ns",
-            write.get("real_time"), digits=0),
-        Row("Delta writer: one fully changed screen, µs", render.get("real_time", 0) / 1000,
-            digits=1),
-        Row("Delta writer: bytes for one fully changed screen", render.get("bytes"), digits=0),
+        Row(f"Whole scripted run on the scripted device (-s -h), ms, {of}",
+            spread("BM_ScriptedWholeRun"), target=50, target_text="< 50", digits=2),
+        Row(f"TextScreen: one 80-character line with CR LF (scrolling), ns, {of}",
+            spread("BM_TextScreenWrite"), digits=0),
+        Row(f"Delta writer: one fully changed screen, µs, {of}",
+            spread("BM_RenderFullyChangedScreen", 1000), digits=1),
+        Row("Delta writer: bytes for one fully changed screen", render[0].get("bytes"), digits=0),
         *reader_rows(results),
     ]
 
@@ -197,14 +231,17 @@ def reader_rows(results):
     """The code reader in-process: a code of about 1,000 tokens from a mail,
     and a megabyte of them pasted at once (the page's and explain's reader)."""
     rows = []
+    of = f"median / max of {IN_PROCESS_REPETITIONS}"
     for name, what in [("BM_ReadCode/4400", "a quoted block of ~1,000 tokens"),
                        ("BM_ReadCode/1048576", "a 1 MB paste")]:
-        result = results.get(name, {})
-        tokens = result.get("tokens")
-        rows.append(Row(f"Reader: {what}, ms", result.get("real_time"), digits=2))
+        times = [result["real_time"] for result in results.get(name, [])]
+        tokens = results[name][0].get("tokens") if times else None
+        rows.append(Row(f"Reader: {what}, ms, {of}", median_and_max(times) if times else None,
+                        digits=2))
         if tokens:
-            rows.append(Row(f"Reader: per 1,000 tokens ({what}), ms",
-                            result["real_time"] / tokens * 1000, digits=3))
+            rows.append(Row(f"Reader: per 1,000 tokens ({what}), ms, {of}",
+                            tuple(time / tokens * 1000 for time in median_and_max(times)),
+                            digits=3))
     return rows
 
 
@@ -316,10 +353,36 @@ def web_floor_rows(web):
     ]
 
 
-def rows(product, start, traced, interview, cpu, intro, scenes, results, web):
+def memory_rows(product, scenes, memory):
+    """Peak memory, most of it shared pages of the libraries that the
+    kernel maps ahead of each fault and that wander from run to run, and
+    beside it the private (anonymous) memory of the same moment, which
+    holds still: each against the minimal C program's at its first frame."""
+    minimal = memory.get("minimal")
+
+    def mb(field, figures):
+        return figures[field] / 1024 if figures.get(field) is not None else None
+
+    def floor(index):
+        return median([kb[index] for kb in minimal]) / 1024 if minimal else None
+
+    return [
+        Row("Peak memory (VmHWM) in the first category list, MB", mb("peak_kb", product),
+            mb("peak_kb", scenes.get("ours", {})),
+            {name: mb("peak_kb", scenes[name]) for name in PEERS if name in scenes},
+            floor=floor(0), target=2.5, target_text="≤ 2.5", digits=2),
+        Row("Private memory (RssAnon) of the same moment, MB", mb("private_kb", product),
+            mb("private_kb", scenes.get("ours", {})),
+            {name: mb("private_kb", scenes[name]) for name in PEERS if name in scenes},
+            floor=floor(1), digits=2),
+    ]
+
+
+def rows(product, start, memory, traced, interview, cpu, counted, intro, scenes, results, web):
     peers = {name: s.get("scene_start_bytes") for name, s in scenes.items()}
     return [
         *interview_rows(interview, cpu),
+        *counted_rows(counted),
         figure_row("Bytes per typewriter character (two steps, one cell)", "typewriter_bytes",
                    product, scenes, target=16, target_text="≤ 16"),
         figure_row("Largest typewriter step, bytes", "typewriter_step_max", product, scenes,
@@ -349,10 +412,7 @@ def rows(product, start, traced, interview, cpu, intro, scenes, results, web):
             digits=2, absolute=True),
         Row("CPU ticks used in 5 s at the name prompt", product["wait_ticks"], target=0,
             target_text="0", floor=0, digits=0),
-        Row("Peak memory (VmHWM), MB", product["peak_kb"] / 1024,
-            scenes.get("ours", {}).get("peak_kb", 0) / 1024,
-            {name: scenes[name]["peak_kb"] / 1024 for name in PEERS if name in scenes},
-            target=2.5, target_text="≤ 2.5", digits=2),
+        *memory_rows(product, scenes, memory),
         *in_process_rows(results),
         *web_rows(web),
     ]
@@ -381,7 +441,7 @@ def main():
         progress("start-up against /bin/echo and the minimal C programs, by both harnesses")
         start_clock = os.path.join(bench_dir, "start_clock")
         frame = product["first_frame"].decode()
-        start = product_run.start_figures(
+        start, memory = product_run.start_figures(
             {"program": [binary, "-s", "-h"], "echo": ["/bin/echo", "x"],
              "minimal": [os.path.join(bench_dir, "minimal_start"), frame],
              "minimal_static": [os.path.join(bench_dir, "minimal_start_static"), frame]},
@@ -401,6 +461,12 @@ def main():
         cpu = interview_cpu.interview_cpu(binary, bench_dir,
                                           os.path.abspath(os.path.join(args.build, "geek_in.dat")),
                                           interview["keys"])
+        counted = None
+        if interview_instructions.valgrind_path():
+            progress("the whole interview under callgrind (about 30 s)")
+            counted = interview_instructions.interview_instructions(
+                binary, bench_dir, os.path.abspath(os.path.join(args.build, "geek_in.dat")),
+                interview["keys"])
         windows = None
         if args.windows_build:
             progress("pundarvell.exe under wine")
@@ -413,7 +479,8 @@ def main():
     web = web_figures(args.web, args.node_modules)
     print(machine_line())
     print()
-    print(table(rows(product, start, traced, interview, cpu, intro, scenes, results, web)))
+    print(table(rows(product, start, memory, traced, interview, cpu, counted, intro, scenes,
+                     results, web)))
     if windows:
         print()
         print(windows)

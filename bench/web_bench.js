@@ -25,8 +25,10 @@
 // key_ms           keydown to the canvas's drawing, per Down press in a list
 // announced        characters a screen reader is handed per key in the lists (Up, Down
 //                  and Space over two lists, a refused tick among them), and the keys
-// key_work_ms      main-thread work per Down press in a list
-// floors           the same figures of pages that do only what cannot be left out:
+// key_work_ms      main-thread work per Down press in a list (the median of rounds
+//                  taken in turn with the floor's)
+// floors           the same figures of pages that do only what cannot be left out,
+//                  loaded in turn with the page (first_frame_ms) in rotated order:
 //                  canvas_frame_ms (a page with only the canvas, drawn once),
 //                  wasm_frame_ms (pundarvell.wasm fetched and compiled, then the
 //                  canvas drawn), canvas_key_work_ms (a key that draws one cell)
@@ -45,11 +47,12 @@ const { serve, launchChromium, slowLinkPage } = require("../tools/browser/page_h
 // visits after it stays out, as its cache would answer the later loads.
 const kHostedFiles = ["index.html", "page.js", "pundarvell.js", "pundarvell.wasm"];
 
-const kLoads = 7;
+const kLoads = 9;
 const kSlowLoads = 3;
 const kIdleMs = 5000;
 const kDownPresses = 20;
 const kKeyGapMs = 50;
+const kKeyRounds = 5;
 
 // Logs each drawing of the canvas and each key press with the page's clock.
 function recordDrawing() {
@@ -78,15 +81,28 @@ async function openPage(browser, url) {
   return page;
 }
 
-async function firstFrames(browser, url) {
-  const times = [];
-  for (let i = 0; i < kLoads; ++i) {
-    const page = await openPage(browser, url);
-    times.push(await page.evaluate(() => window.drawings[0]));
-    await page.close();
+async function firstFrame(browser, url) {
+  const page = await openPage(browser, url);
+  const time = await page.evaluate(() => window.drawings[0]);
+  await page.close();
+  return time;
+}
+
+// kLoads loads of each address, one of each in turn with the order rotated
+// from round to round, so that the page and its floors meet the machine's
+// load alike and none always follows the same one: the times per address.
+async function firstFramesInTurn(browser, urls) {
+  const times = urls.map(() => []);
+  for (let round = 0; round < kLoads; ++round) {
+    for (let k = 0; k < urls.length; ++k) {
+      const at = (round + k) % urls.length;
+      times[at].push(await firstFrame(browser, urls[at]));
+    }
   }
   return times;
 }
+
+const firstFrames = async (browser, url) => (await firstFramesInTurn(browser, [url]))[0];
 
 // Each load over the slow link: to the first text and to the first frame.
 async function slowLink(browser, url) {
@@ -235,13 +251,17 @@ async function workPerKey(page, key, presses) {
   return work;
 }
 
-async function floors(browser, origin) {
-  const canvas_frame_ms = await firstFrames(browser, `${origin}/canvas_only.html`);
-  const wasm_frame_ms = await firstFrames(browser, `${origin}/wasm_only.html`);
-  const page = await openPage(browser, `${origin}/canvas_only.html`);
-  const canvas_key_work_ms = await workPerKey(page, "ArrowDown", kDownPresses);
-  await page.close();
-  return { canvas_frame_ms, wasm_frame_ms, canvas_key_work_ms };
+// The page's work per key in its list against the floor's, a few presses of
+// each in turn: the medians of the rounds.
+async function keyWorkInTurn(page, floor) {
+  const ours = [];
+  const floors = [];
+  for (let round = 0; round < kKeyRounds; ++round) {
+    ours.push(await workPerKey(page, "ArrowDown", kDownPresses / kKeyRounds));
+    floors.push(await workPerKey(floor, "ArrowDown", kDownPresses / kKeyRounds));
+  }
+  const median = (values) => values.sort((a, b) => a - b)[values.length >> 1];
+  return [median(ours), median(floors)];
 }
 
 // The make web build's one-file page (pundarvell-VERSION.html).
@@ -327,12 +347,16 @@ async function main() {
   const folder = firstVisitFolder(webBuild);
   writeFloorPages(folder);
   const server = await serve(folder, sent);
+  // The floors' pages from a host of their own, whose bytes are not the page's.
+  const floorServer = await serve(folder);
   const single = oneFilePage(webBuild);
   const origin = `http://127.0.0.1:${server.address().port}`;
+  const floorOrigin = `http://127.0.0.1:${floorServer.address().port}`;
   const url = `${origin}/index.html?args=-s%20-h`;
   const browser = await launchChromium();
   try {
-    const first_frame_ms = await firstFrames(browser, url);
+    const [first_frame_ms, canvas_frame_ms, wasm_frame_ms] = await firstFramesInTurn(browser,
+      [url, `${floorOrigin}/canvas_only.html`, `${floorOrigin}/wasm_only.html`]);
     const perLoad = (name) => (sent[name] || 0) / kLoads;
     const program = ["pundarvell.wasm", "pundarvell.js", "index.html", "page.js"].reduce((sum, name) => sum + perLoad(name), 0);
     const page_total = Object.keys(sent).reduce((sum, name) => sum + perLoad(name), 0);
@@ -340,7 +364,9 @@ async function main() {
     const idle_prompt = await idle(page);
     const key_ms = await keyToDrawing(page);
     const idle_list = await idle(page);
-    const key_work_ms = await workPerKey(page, "ArrowDown", kDownPresses);
+    const floorPage = await openPage(browser, `${floorOrigin}/canvas_only.html`);
+    const [key_work_ms, canvas_key_work_ms] = await keyWorkInTurn(page, floorPage);
+    await floorPage.close();
     const one_file = { ...sizes([single]),
       first_frame_ms: await firstFrames(browser, pathToFileURL(single).href + "?args=-s%20-h") };
     const hosted_bytes = sizes(kHostedFiles.map((name) => path.join(folder, name)));
@@ -348,13 +374,14 @@ async function main() {
     const announced = await announcedPerKey(browser, url);
     const offline_ms = await offlineFrames(browser, webBuild);
     const slow_link = await slowLink(browser, url);
-    const floor_figures = await floors(browser, origin);
+    const floor_figures = { canvas_frame_ms, wasm_frame_ms, canvas_key_work_ms };
     console.log(JSON.stringify({ first_frame_ms, slow_link, lighthouse: await lighthouse(webBuild),
       gzip_bytes: { program, page: page_total }, hosted_bytes, one_file, offline_ms, idle_prompt,
       idle_list, key_ms, announced, key_work_ms, floors: floor_figures, wasm_bytes }));
   } finally {
     await browser.close();
     server.close();
+    floorServer.close();
     fs.rmSync(folder, { recursive: true });
   }
 }

@@ -1,8 +1,10 @@
 /* The start-up clock of make bench, in C so that the harness adds as little
  * as it can: forks PROGRAM in an 80x25 pseudo-terminal, runs after run, and
  * prints per run the milliseconds from just before the fork to the first
- * byte the program writes, and its peak memory (VmHWM, kB) read 100 ms
- * later, while it still runs (0 once it has ended, as /bin/echo has).
+ * byte the program writes, and its peak memory (VmHWM, kB) and private
+ * memory (RssAnon, kB: what fault-around cannot lend it from shared files)
+ * read 100 ms later, while it still runs (0 once it has ended, as /bin/echo
+ * has).
  * Usage: start_clock RUNS PROGRAM [ARGUMENT...] */
 
 #define _GNU_SOURCE
@@ -22,15 +24,17 @@ static double NowMs(void) {
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-static long PeakKb(pid_t pid) {
+/* A field of /proc/PID/status in kB, such as "VmHWM:"; 0 if none. */
+static long StatusKb(pid_t pid, const char* field) {
     char path[64];
     snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
     FILE* status = fopen(path, "r");
     long kb = 0;
     char line[256];
+    const size_t length = strlen(field);
     while (status != NULL && fgets(line, sizeof line, status) != NULL) {
-        if (strncmp(line, "VmHWM:", 6) == 0) {
-            kb = strtol(line + 6, NULL, 10);
+        if (strncmp(line, field, length) == 0) {
+            kb = strtol(line + length, NULL, 10);
         }
     }
     if (status != NULL) {
@@ -72,12 +76,13 @@ static int OneRun(char** argv) {
     }
     const double first = NowMs() - started;
     const int ended = Drain(master, 100);
-    const long peak = ended < 0 ? 0 : PeakKb(child);
+    const long peak = ended < 0 ? 0 : StatusKb(child, "VmHWM:");
+    const long private_kb = ended < 0 ? 0 : StatusKb(child, "RssAnon:");
     kill(child, SIGTERM);
     Drain(master, 500);
     waitpid(child, NULL, 0);
     close(master);
-    printf("%.3f %ld\n", first, peak);
+    printf("%.3f %ld %ld\n", first, peak, private_kb);
     return 0;
 }
 
