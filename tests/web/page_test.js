@@ -1,6 +1,7 @@
 // The page around the program in headless Chromium, one case per run:
 //
-//   node page_test.js loading|failures|keyboard|skip|copying|end|sizes|axe|long_paste|big_catalogue|restarts
+//   node page_test.js loading|failures|keyboard|skip|copying|end|download|confirmations|body_keys|
+//                     no_audio|on_screen_keyboard|sizes|axe|long_paste|big_catalogue|restarts
 //
 // What a person meets before, beside and after the program: the first text
 // on a slow link, the failures in words, the keyboard that is never
@@ -24,6 +25,17 @@ const nameRow = async (session) => (await mirrorText(session)).split("\n")[1];
 
 function noPageErrors(session) {
   check(session.errors.length === 0, "page errors: " + session.errors.join("; "));
+}
+
+// Answers the page's confirmations in turn, true for OK; returns the
+// questions asked, in order.
+function answerDialogs(page, answers) {
+  const asked = [];
+  page.on("dialog", async (dialog) => {
+    asked.push(dialog.message());
+    await (answers.shift() ? dialog.accept() : dialog.dismiss());
+  });
+  return asked;
 }
 
 // Opens the page as a person does, without waiting for the program.
@@ -294,8 +306,17 @@ async function end(browser, server) {
   check(!shown.block, "an empty Geek Code block is offered");
   check(shown.text.includes("Автоp кода: T"), `the code's text reads "${shown.text}"`);
 
+  // Enter on the result is no new run; on the screen it is, once the user
+  // agrees to drop a result not yet downloaded nor copied.
+  const asked = answerDialogs(page, [false, true]);
+  await page.keyboard.press("Enter");
+  await page.focus("#screen");
+  await page.keyboard.press("Enter");
+  check(!await page.evaluate(() => PundarvellPage.running()) && asked.length === 1,
+    `Enter after the end started a run, or asked ${JSON.stringify(asked)}`);
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => PundarvellPage.running() && PundarvellPage.idle());
+  check(asked.length === 2 && asked[1].includes("не скачан"), `the page asked ${JSON.stringify(asked)}`);
   check((await nameRow(session)).includes("едставьтесь, пожалуйста"), `Enter after the end did not start again: "${await nameRow(session)}"`);
   check(await activeId(page) === "screen", "the fresh run's screen does not have the focus");
 
@@ -309,6 +330,178 @@ async function end(browser, server) {
   check(copied.note.includes("текст выделен") && copied.selected === copied.whole,
     `without a clipboard the copy says "${copied.note}" and selects "${copied.selected}"`);
   noPageErrors(session);
+}
+
+// The files the browser has downloaded into the folder, once there are any.
+async function downloaded(folder) {
+  const started = Date.now();
+  for (;;) {
+    const files = fs.readdirSync(folder).filter((name) => !name.endsWith(".crdownload"));
+    if (files.length > 0 || Date.now() - started > kFailureMs) {
+      return files;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// The result downloaded by the keyboard keeps the focus: the next Enter
+// downloads it again and starts no run, so the result and geek.res stay as
+// they were; once it is downloaded, Enter on the screen starts afresh
+// without asking.
+async function download(browser, server) {
+  const session = await openPage(browser, server, ["-s", "-h"]);
+  const { page, cdp } = session;
+  const folder = scratchFolder();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  const asked = answerDialogs(page, []);
+  await settle(session, false);
+  await typeKeys(session, ["T", "Enter", "Enter", "Escape"]);
+  await settle(session, true);
+  const result = () => page.evaluate(() => ({ file: Array.from(Module.FS.readFile("/run/geek.res")).join(),
+    text: document.getElementById("code-text").value, shown: !document.getElementById("offers").hidden }));
+  const before = await result();
+  for (let tab = 0; tab < 3 && await activeId(page) !== "download"; ++tab) {
+    await page.keyboard.press("Tab");
+  }
+  check(await activeId(page) === "download", `Tab from the result went to "${await activeId(page)}"`);
+  await page.keyboard.press("Enter");
+  await page.keyboard.press("Enter");
+  await downloaded(folder);
+  const after = await result();
+  check(!await page.evaluate(() => PundarvellPage.running()) && JSON.stringify(after) === JSON.stringify(before),
+    "Enter after the download started a run or changed the result");
+  check(await activeId(page) === "download", `after the download the focus is on "${await activeId(page)}"`);
+  const saved = await downloaded(folder);
+  check(saved.length > 0 && Array.from(fs.readFileSync(path.join(folder, saved[0]))).join() === before.file,
+    `the download gave ${JSON.stringify(saved)}, not the run's geek.res`);
+  await page.focus("#screen");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => PundarvellPage.running() && PundarvellPage.idle());
+  check(asked.length === 0, `a downloaded result was asked about: ${JSON.stringify(asked)}`);
+  noPageErrors(session);
+}
+
+// A run with answers is dropped only once the user agrees: Enter in the
+// command line's field and "Начать заново" ask first, and so does the
+// program's Ctrl-C, which ends it.
+async function confirmations(browser, server) {
+  const session = await openPage(browser, server, ["-s", "-h"]);
+  const { page } = session;
+  const asked = answerDialogs(page, [false, false, false, true]);
+  await settle(session, false);
+  await typeKeys(session, ["T", "Enter", "Enter"]);
+  await settle(session, false);
+  const list = await mirrorText(session);
+  await page.focus("#args");
+  await page.keyboard.press("Enter");
+  await page.click("#restart");
+  await page.focus("#screen");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("KeyC");
+  await page.keyboard.up("Control");
+  await settle(session, false);
+  check(await page.evaluate(() => PundarvellPage.running()) && await mirrorText(session) === list,
+    `a run with answers was dropped without asking:\n${await mirrorText(session)}`);
+  check(asked.length === 3 && asked.every((question) => question.includes("?")),
+    `the page asked ${JSON.stringify(asked)}`);
+  await page.keyboard.down("Control");
+  await page.keyboard.press("KeyC");
+  await page.keyboard.up("Control");
+  await settle(session, true);
+  check((await statusText(page)).startsWith("Опрос прерван клавишами Ctrl-C."), `the status reads "${await statusText(page)}"`);
+  noPageErrors(session);
+}
+
+// Keys reach the program only where the screen has the focus: Space on the
+// page's text types nothing and PageDown there is the browser's.
+async function body_keys(browser, server) {
+  const session = await openPage(browser, server, ["-s", "-h"], null, null, { width: 800, height: 500 });
+  const { page } = session;
+  await settle(session, false);
+  await typeKeys(session, ["A"]);
+  await settle(session, false);
+  await page.evaluate(() => {
+    window.kept = [];
+    window.addEventListener("keydown", (event) => window.kept.push(`${event.key} ${event.defaultPrevented}`));
+  });
+  await page.click("header p");
+  check(await activeId(page) !== "screen", "a click on the page's text left the focus on the screen");
+  await page.keyboard.press("Space");
+  await page.keyboard.press("B");
+  await page.keyboard.press("PageDown");
+  await settle(session, false);
+  check((await nameRow(session)).endsWith(": A"), `keys on the page's text reached the program: "${await nameRow(session)}"`);
+  const kept = await page.evaluate(() => window.kept);
+  check(JSON.stringify(kept) === JSON.stringify(["  false", "B false", "PageDown false"]),
+    `the page took keys from the browser: ${kept.join(", ")}`);
+  noPageErrors(session);
+}
+
+// Without Web Audio (missing, or refused by a privacy setting) the keys are
+// typed all the same and a refused tick is silent.
+async function no_audio(browser, server) {
+  const session = await openPage(browser, server, ["-s", "-h"],
+    () => { delete window.AudioContext; delete window.webkitAudioContext; });
+  const { page } = session;
+  await settle(session, false);
+  await typeKeys(session, ["Я"]);
+  await settle(session, false);
+  check((await nameRow(session)).endsWith(": Я"), `without Web Audio the name row reads "${await nameRow(session)}"`);
+  // The professions as they are, the age, then a second value refused in
+  // the first category list with the tone.
+  await typeKeys(session, ["Enter", "Enter", "Enter", "3", "0", "Enter", " ", "ArrowDown", " ", "ArrowUp"]);
+  await settle(session, false);
+  check((await mirrorText(session)).split("\n").some((row) => row.startsWith(">")),
+    `the list did not take its keys:\n${await mirrorText(session)}`);
+  noPageErrors(session);
+}
+
+// The on-screen keyboard's field: keyboards that type letter by letter,
+// that compose a word and commit it, that autocorrect the composition, and
+// deletions; each gives the name row its own text.
+async function on_screen_keyboard(browser, server) {
+  const compose = (cdp, steps) => steps.reduce((done, text) => done.then(() =>
+    cdp.send("Input.imeSetComposition", { text, selectionStart: text.length, selectionEnd: text.length })),
+  Promise.resolve());
+  const cases = [
+    { what: "letters one by one", name: ": Вася",
+      input: async ({ cdp }) => { for (const c of "Вася") await cdp.send("Input.insertText", { text: c }); } },
+    { what: "a composition, then its commit", name: ": Вася",
+      input: async ({ cdp }) => {
+        await compose(cdp, ["В", "Ва", "Вас", "Вася"]);
+        await cdp.send("Input.insertText", { text: "Вася" });
+      } },
+    { what: "a composition that autocorrect replaces", name: ": Вася Пупкин",
+      input: async ({ cdp }) => {
+        await compose(cdp, ["В", "Ва", "Вач", "Вачя"]);
+        await cdp.send("Input.insertText", { text: "Вася " });
+        await compose(cdp, ["П", "Пу", "Пуп"]);
+        await cdp.send("Input.insertText", { text: "Пупкин" });
+      } },
+    { what: "deletions", name: ": Ва",
+      input: async ({ cdp, page }) => {
+        await cdp.send("Input.insertText", { text: "Вася" });
+        await page.$eval("#typing", (field) => {
+          for (let i = 0; i < 2; ++i) {
+            field.dispatchEvent(new InputEvent("input", { inputType: "deleteContentBackward", bubbles: true }));
+          }
+        });
+      } },
+  ];
+  for (const test of cases) {
+    const session = await openPage(browser, server, ["-s", "-h"], null, null,
+      { width: 412, height: 915, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    await settle(session, false);
+    await session.page.tap("#screen");
+    await session.page.waitForFunction(() => document.activeElement.id === "typing", { timeout: 5000 });
+    await test.input(session);
+    await session.page.waitForFunction(() => PundarvellPage.pendingKeys() === 0 && PundarvellPage.idle());
+    const row = await nameRow(session);
+    check(row.endsWith(test.name) && row.indexOf(":") === row.length - test.name.length,
+      `${test.what}: the name row reads "${row}", not "…${test.name}"`);
+    noPageErrors(session);
+    await session.page.close();
+  }
 }
 
 // Every move of the page's layout since its start that no input caused
@@ -351,6 +544,12 @@ async function sizes(browser, server) {
   check(width <= 412, `after the end the phone's page is ${width} px wide`);
   const moved = await layoutShift(phone.page);
   check(moved.length === 0, "the phone's page moved after load: " + JSON.stringify(moved));
+  // What the end says works by touch: the key bar's Enter starts afresh.
+  const asked = answerDialogs(phone.page, [true]);
+  await phone.page.tap('#keybar button[data-key="Enter"]');
+  await phone.page.waitForFunction(() => PundarvellPage.running() && PundarvellPage.idle());
+  check(asked.length === 1 && (await nameRow(phone)).includes("едставьтесь"),
+    `the key bar's Enter at the end asked ${JSON.stringify(asked)} and left "${await nameRow(phone)}"`);
   noPageErrors(phone);
 
   for (const [name, viewport, scale] of [["500 px", { width: 500, height: 700 }, null],
@@ -490,4 +689,5 @@ async function restarts(browser, server) {
   noPageErrors(session);
 }
 
-runCase({ loading, failures, keyboard, skip, copying, end, sizes, axe, long_paste, big_catalogue, restarts });
+runCase({ loading, failures, keyboard, skip, copying, end, download, confirmations, body_keys, no_audio,
+  on_screen_keyboard, sizes, axe, long_paste, big_catalogue, restarts });

@@ -1,7 +1,7 @@
 // The page's controls: "Сразу к вопросам", the command line and its two
 // boxes, the catalogue to run with, "Начать заново" and the copy buttons.
-// Each gives the focus back to the screen once used, so that Enter and
-// Space reach the program, not the control.
+// Each but the result's gives the focus back to the screen once used, so
+// that Enter and Space reach the program, not the control.
 "use strict";
 
 const PageControls = (() => {
@@ -25,12 +25,19 @@ const PageControls = (() => {
         "Опрос идёт дальше с прежним каталогом.", true);
       return;
     }
+    if (!PageRuns.mayDrop()) {
+      $("catalogue-file").value = "";
+      return;
+    }
     ownCatalogue = { name: file.name, bytes };
     $("catalogue-name").textContent = file.name;
     PageRuns.start();
   }
 
   function useSample() {
+    if (!PageRuns.mayDrop()) {
+      return;
+    }
     ownCatalogue = null;
     $("catalogue-name").textContent = "из комплекта";
     $("catalogue-file").value = "";
@@ -79,7 +86,7 @@ const PageControls = (() => {
     try {
       await navigator.clipboard.writeText(text);
       button.textContent = "Скопировано";
-      PageScreen.focus();
+      PageRuns.resultKept();
     } catch {
       if (source.select) {
         source.select();
@@ -117,12 +124,12 @@ const PageControls = (() => {
     $("args").addEventListener("input", showOptions);
     $("args").addEventListener("keydown", (event) => {
       if (event.key === "Enter") {
-        then(PageRuns.start)(event);
+        then(PageRuns.startAfresh)(event);
       }
     });
     $("no-splash").addEventListener("change", then((e) => toggleOption(kNoSplash, "-s", e.target.checked)));
     $("no-intro").addEventListener("change", then((e) => toggleOption(kNoIntro, "-h", e.target.checked)));
-    $("restart").addEventListener("click", then(PageRuns.start));
+    $("restart").addEventListener("click", then(PageRuns.startAfresh));
     $("sample").addEventListener("click", then(useSample));
     $("catalogue-file").addEventListener("change", then((e) => {
       if (e.target.files.length > 0) {
@@ -136,7 +143,11 @@ const PageControls = (() => {
         loadCatalogue(e.dataTransfer.files[0]);
       }
     });
-    $("download").addEventListener("click", () => PageScreen.focus());
+    // The result is done with once downloaded or copied (by the buttons, or
+    // by Ctrl-C where the page could only select it); the focus stays with
+    // it, so that a second Enter is no new run.
+    $("download").addEventListener("click", PageRuns.resultKept);
+    $("offers").addEventListener("copy", PageRuns.resultKept);
     $("copy-code").addEventListener("click", (e) => copy($("code-text"), e.target, $("copy-code-note")));
     $("copy-block").addEventListener("click", (e) => copy($("code-block"), e.target, $("copy-block-note")));
   }

@@ -123,24 +123,29 @@ const PageKeys = (() => {
     pastedHead = 0;
   }
 
-  function isFormField(target) {
-    return target !== $("typing") && target instanceof HTMLElement &&
-      target.matches("input, textarea, select, button, a");
-  }
+  // The keys are the program's only where the screen has the focus (or the
+  // hidden field of the on-screen keyboard): elsewhere on the page Space and
+  // PageDown scroll, and a form field keeps what is typed into it.
+  const toScreen = (target) => target === PageScreen.element() || target === $("typing");
 
   const hasSelection = () => String(document.getSelection()) !== "";
 
+  // After the end, Enter on the screen or on the key bar starts again.
+  function endedKey(key) {
+    if (PageRuns.ended() && key === "Enter") {
+      PageRuns.startAfresh();
+      return true;
+    }
+    return false;
+  }
+
   function onKeyDown(event) {
-    PageTone.start();
-    if (isFormField(event.target)) {
+    if (!toScreen(event.target)) {
       return;
     }
     if (!PageRuns.running()) {
-      // After the end, Enter on the screen starts again.
-      if (PageRuns.ended() && event.key === "Enter") {
+      if (endedKey(event.key)) {
         event.preventDefault();
-        PageRuns.start();
-        PageScreen.focus();
       }
       return;
     }
@@ -148,27 +153,54 @@ const PageKeys = (() => {
     // The browser keeps its own: Tab and Shift-Tab move between the page's
     // controls (the program never needed Tab), Ctrl-V pastes (the text
     // arrives as typed characters), Ctrl-C copies the text selected on the
-    // page (without a selection it is the program's Ctrl-C), F5 reloads.
+    // page (without a selection it is the program's Ctrl-C, which ends the
+    // run: asked first once it has answers), F5 reloads.
     if ((event.key === "Tab" && !ctrl && !event.altKey) ||
       (ctrl && event.code === "KeyV") || (ctrl && event.code === "KeyC" && hasSelection())) {
+      return;
+    }
+    if (ctrl && event.code === "KeyC" && !PageRuns.mayEnd()) {
+      event.preventDefault();
       return;
     }
     if (type(event.key, event.code, event.ctrlKey, event.altKey) && event.key !== "F5") {
       event.preventDefault();
     }
+    PageTone.start();
   }
 
   function onPaste(event) {
-    if (isFormField(event.target) || !PageRuns.running()) {
+    if (!toScreen(event.target) || !PageRuns.running()) {
       return;
     }
     event.preventDefault();
     typeText(event.clipboardData.getData("text"));
   }
 
-  // The on-screen keyboard types into a hidden field; its text becomes keys.
+  // The on-screen keyboard types into a hidden field. A keyboard that
+  // composes words (suggestions, autocorrect) changes its composition many
+  // times before it commits one: only committed text becomes keys, and a
+  // deletion outside a composition becomes Backspace.
   function onTypingInput(event) {
-    typeText(event.target.value);
+    if (event.isComposing) {
+      return;
+    }
+    if (!PageRuns.running()) {
+      event.target.value = "";
+      return;
+    }
+    if (event.inputType === "deleteContentBackward") {
+      type("Backspace", "", false, false);
+    } else if (event.data) {
+      typeText(event.data);
+    }
+    event.target.value = "";
+  }
+
+  function onCompositionEnd(event) {
+    if (PageRuns.running()) {
+      typeText(event.data);
+    }
     event.target.value = "";
   }
 
@@ -177,8 +209,12 @@ const PageKeys = (() => {
     if (!button) {
       return;
     }
+    if (PageRuns.running()) {
+      type(button.dataset.key, "", false, false);
+    } else {
+      endedKey(button.dataset.key);
+    }
     PageTone.start();
-    type(button.dataset.key, "", false, false);
   }
 
   // A tap on the screen brings up the on-screen keyboard: the hidden field
@@ -202,6 +238,7 @@ const PageKeys = (() => {
     document.addEventListener("keydown", onKeyDown);
     document.addEventListener("paste", onPaste);
     $("typing").addEventListener("input", onTypingInput);
+    $("typing").addEventListener("compositionend", onCompositionEnd);
     $("keybar").addEventListener("click", onKeyBar);
     canvas.addEventListener("pointerdown", onScreenPointer);
     canvas.addEventListener("click", onScreenClick);

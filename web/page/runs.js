@@ -21,6 +21,8 @@ const PageRuns = (() => {
   let loop = null;
   let ended = false;
   let guarding = false;
+  // The last run's result is downloaded or copied, or there is none.
+  let kept = true;
 
   function status(text, failed = false) {
     const line = $("status");
@@ -43,6 +45,32 @@ const PageRuns = (() => {
     }
   }
 
+  // Answers nobody has kept are dropped only once the user agrees: those of
+  // a run in progress, or a result neither downloaded nor copied.
+  function mayDrop() {
+    if (current && hasAnswers()) {
+      return window.confirm("Начать опрос заново? Ответы этого опроса пропадут.");
+    }
+    if (ended && !kept) {
+      return window.confirm("Начать новый опрос? Результат этого опроса не скачан и не " +
+        "скопирован и пропадёт.");
+    }
+    return true;
+  }
+
+  function startAfresh() {
+    if (mayDrop()) {
+      start();
+    }
+  }
+
+  // The program's Ctrl-C ends a run at once: one with answers only once the
+  // user agrees.
+  function mayEnd() {
+    return !hasAnswers() ||
+      window.confirm("Прервать опрос клавишами Ctrl-C? Код останется недописанным.");
+  }
+
   async function runWhileWanted() {
     while (wanted) {
       wanted = false;
@@ -55,6 +83,7 @@ const PageRuns = (() => {
     PageKeys.reset();
     PageTone.off();
     ended = false;
+    kept = true;
     $("offers").hidden = true;
     const catalogue = PageControls.catalogue();
     call("pundarvell_prepare", false, catalogue ? 0 : 1);
@@ -166,11 +195,13 @@ const PageRuns = (() => {
   // there is one; it comes into view and takes the focus.
   function offer(result) {
     const link = $("download");
+    const bytes = Module.FS.readFile(result.path);
     URL.revokeObjectURL(link.href);
-    link.href = URL.createObjectURL(new Blob([Module.FS.readFile(result.path)],
-      { type: "application/octet-stream" }));
+    link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
     link.download = result.name;
     link.textContent = "Скачать " + result.name;
+    // An empty file (a run stopped before the name) holds nothing to lose.
+    kept = bytes.length === 0;
     PageControls.resetCopies();
     $("code-text").value = result.text;
     $("code-block").textContent = result.block;
@@ -198,7 +229,9 @@ const PageRuns = (() => {
   }
 
   return {
-    start, status, keyAwaited,
+    start, startAfresh, mayDrop, mayEnd, status, keyAwaited,
+    // The result is downloaded or copied: a new run may drop it.
+    resultKept: () => { kept = true; },
     programLoaded: () => { loaded = true; },
     running: () => current !== null,
     answered: () => current !== null && hasAnswers(),

@@ -8,21 +8,32 @@ const PageTone = (() => {
   const kBellSeconds = 0.2;
 
   let audio = null;
+  let refused = false;
   let tone = null;
+
+  // The sound is a nicety: where the browser has no Web Audio or refuses
+  // it (some privacy settings), the page goes on without it, silent.
+  function context() {
+    if (!audio && !refused) {
+      try {
+        audio = new AudioContext();
+      } catch {
+        refused = true;
+      }
+    }
+    return audio;
+  }
 
   // Browsers let a page sound only after a key or a click.
   function start() {
-    if (!audio) {
-      audio = new AudioContext();
-    }
-    if (audio.state === "suspended") {
-      audio.resume();
+    if (context() && audio.state === "suspended") {
+      audio.resume().catch(() => {});
     }
   }
 
   function square(hertz) {
-    if (!audio) {
-      audio = new AudioContext();
+    if (!context()) {
+      return null;
     }
     const oscillator = audio.createOscillator();
     const gain = audio.createGain();
@@ -48,7 +59,10 @@ const PageTone = (() => {
   }
 
   function bell() {
-    square(kBellHertz).stop(audio.currentTime + kBellSeconds);
+    const oscillator = square(kBellHertz);
+    if (oscillator) {
+      oscillator.stop(audio.currentTime + kBellSeconds);
+    }
   }
 
   return { start, on, off, bell };
