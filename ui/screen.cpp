@@ -9,8 +9,10 @@ namespace {
 
 using namespace colour;
 
+// The program's own words, as the title's "Ver 5.1 - 09 Dec 99": they stay
+// whatever the release's version is.
 constexpr std::string_view kBanner =
-    "Pundarvell ver " PUNDARVELL_VERSION " (c) команда Pundarvell, свободная программа"_cp866;
+    "Pundarvell ver 5.1 (c) команда Pundarvell, свободная программа"_cp866;
 constexpr std::string_view kEnterPrompt =
     "Hажмите 'Enter' для пpодолжения, 'ESC' для выхода..."_cp866;
 constexpr std::string_view kStatusTitle = " P u n d a r v e l l [encoder] ";
