@@ -7,7 +7,7 @@
 #include "render/vga_palette.h"
 #include "web/screen_mirror.h"
 
-// The page's side (web/page.js) of each device operation.
+// The page's side (PundarvellPage, web/page/main.js) of each device operation.
 // clang-format off
 EM_JS(void, PageDraw, (const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h), {
     PundarvellPage.draw(rgba, width, height, x, y, w, h);

@@ -64,7 +64,6 @@ private:
     void PlaceCursor(const TextScreen& screen) const;
 
     const PsfFont& font_;
-    KeyBuffer keys_;
     IndexedImage image_;
     std::vector<std::uint8_t> rgba_;
     TextScreen shown_;

@@ -23,7 +23,7 @@ TEST(KeyTiming, SequenceSplitByADelayStaysOneKey) {
     TempDir dir;
     std::filesystem::copy_file(PUNDARVELL_SAMPLE_DAT, dir.Path() / "geek_in.dat");
     ProgramInPty program(dir);
-    const std::string start = program.ReadFor(300ms);
+    const std::string start = program.ReadUntil("\xD1\x82\xD0\xB5");
     ASSERT_NE(start.find("\xD1\x82\xD0\xB5"), std::string::npos) << "the name prompt (…те)";
 
     program.Type("ab");

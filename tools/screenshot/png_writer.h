@@ -1,5 +1,10 @@
 #pragma once
-// An indexed image as a 16-colour PNG file.
+// An indexed image as a 16-colour PNG file: the signature, four chunks and
+// zlib's deflate, which the build needs anyway for the console font. Not
+// libpng: the tool builds from the build's packages alone (libpng is the
+// tests'), and the tests read the pictures back with libpng, a decoder
+// independent of this writer, so a fault here cannot hide behind one
+// library on both sides.
 
 #include <array>
 #include <filesystem>
