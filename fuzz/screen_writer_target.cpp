@@ -78,9 +78,12 @@ int FuzzScreenWriter(const std::uint8_t* data, std::size_t size) {
     const std::uint8_t options = data[0];
     const int charset = (options & 3) % 3;
     TerminalCapabilities capabilities;
-    // The fourth choice of charset is UTF-8 again, there with cursor styles.
+    // The fourth choice of charset is UTF-8 again, there with cursor styles
+    // and, unless eight colours are chosen, direct colour.
     capabilities.cursor_styles = (options & 3) == 3;
-    capabilities.colours = (options & 4) != 0 ? 8 : 16;
+    capabilities.colours = (options & 4) != 0       ? 8
+                           : capabilities.cursor_styles ? kDirectColours
+                                                        : 16;
     capabilities.erases_in_background = (options & 8) == 0;
     capabilities.erase_line = (options & 16) == 0;
     capabilities.erase_characters = (options & 32) == 0;

@@ -7,6 +7,8 @@
 
 #include "console/cp866.h"
 #include "console/cursor_lines.h"
+#include "console/vga_palette.h"
+#include "vt/vt_capabilities.h"
 
 namespace {
 
@@ -35,6 +37,23 @@ std::vector<int> Numbers(std::string_view parameters) {
         }
         start = end + 1;
     }
+}
+
+// The DOS colour whose VGA value the codes from `at` (38 or 48, then 2 and
+// red, green, blue) name, or -1.
+int DirectColour(const std::vector<int>& codes, std::size_t at) {
+    if (at + 4 >= codes.size() || codes[at + 1] != 2) {
+        return -1;
+    }
+    const auto channel = [&](std::size_t offset) {
+        return static_cast<std::uint8_t>(std::clamp(codes[at + offset], 0, 255));
+    };
+    const Rgb rgb{channel(2), channel(3), channel(4)};
+    if (rgb.red != codes[at + 2] || rgb.green != codes[at + 3] || rgb.blue != codes[at + 4]) {
+        return -1;
+    }
+    const auto found = std::find(kVgaPalette.begin(), kVgaPalette.end(), rgb);
+    return found == kVgaPalette.end() ? -1 : static_cast<int>(found - kVgaPalette.begin());
 }
 
 int Count(std::string_view parameters) {
@@ -187,10 +206,26 @@ bool VtModel::Sequence(std::string_view parameters, char final) {
 }
 
 bool VtModel::Rendition(std::string_view parameters) {
-    for (const int code : Numbers(parameters)) {
+    const std::vector<int> codes = Numbers(parameters);
+    const bool direct = colours_ >= kDirectColours;
+    for (std::size_t at = 0; at < codes.size(); ++at) {
+        const int code = codes[at];
         if (code <= 0) {
             foreground_ = background_ = kDefault;
             bold_ = false;
+        } else if (code == 38 || code == 48) {
+            if (!direct) {
+                return Refuse("24-bit colour on a terminal of " + std::to_string(colours_));
+            }
+            const int colour = DirectColour(codes, at);
+            if (colour < 0 || (code == 48 && colour >= 8)) {
+                return Refuse("SGR " + std::to_string(code) + " names no VGA colour it may");
+            }
+            (code == 38 ? foreground_ : background_) = Ansi(colour);
+            at += 4;
+        } else if (direct && code != 39 && code != 49) {
+            return Refuse("SGR " + std::to_string(code) + " from the palette on a terminal of "
+                          "direct colour");
         } else if (code == 1 || code == 22) {
             if (colours_ >= 16) {
                 return Refuse("bold on a terminal of 16 colours");

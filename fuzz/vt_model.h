@@ -5,7 +5,9 @@
 // DL, SGR, the cursor's visibility, and its style where the terminal has
 // styles) and refuses anything else: a control byte, anything that would
 // scroll, bold on a terminal of 16 colours, the bright SGR 90-97 on one of
-// 8, a cursor style where the terminal has none. The fuzz target and the writer's tests both
+// 8, the palette's SGR on one of direct colour and a 24-bit one that is no
+// VGA colour (or any where it has none), a cursor style where the terminal
+// has none. The fuzz target and the writer's tests both
 // hold the writer against it.
 
 #include <array>
@@ -20,7 +22,7 @@ public:
     // Glyphs are UTF-8 characters, or single bytes in a single-byte charset.
     // `erases_in_background`: erasing paints the current background (bce),
     // else the terminal's default colours. `colours`: 16, or 8 with bold
-    // for bright. `cursor_styles`: takes DECSCUSR's blinking underline (3)
+    // for bright, or kDirectColours for 24-bit colour alone. `cursor_styles`: takes DECSCUSR's blinking underline (3)
     // and block (1).
     VtModel(bool utf8, bool erases_in_background, int colours, bool cursor_styles = false);
 

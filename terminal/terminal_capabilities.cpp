@@ -27,18 +27,39 @@ bool IsSt(std::string_view term) {
     return term == "st" || term.starts_with("st-");
 }
 
+// mlterm takes DECSCUSR but leaves OSC 12 aside and draws an underline in
+// its own foreground, black on the program's black by default; its own
+// block, drawn over the cell in the cell's colours, shows. It names itself
+// in MLTERM also where it is told to call itself xterm.
+bool IsMlterm(std::string_view term) {
+    return term.starts_with("mlterm") || std::getenv("MLTERM") != nullptr;
+}
+
 // Terminals that take DECSCUSR and OSC 12 and 112 although their terminfo
 // entries, or a missing one, do not say so: xterm and the emulators that
 // name themselves after it (VTE's, kitty, Konsole), rxvt-unicode, st,
-// alacritty, foot, mlterm and tmux. Plain rxvt, screen and the consoles of
-// the systems would show the bytes or worse. rxvt-unicode has no way back
+// alacritty, foot and tmux. Plain rxvt, screen and the consoles of the
+// systems would show the bytes or worse. rxvt-unicode has no way back
 // to its own cursor colour (no OSC 112, a reset keeps it, and it answers no
 // question for it): its shell keeps the light grey, which shows on its
 // default white as on a dark background.
 bool TakesCursorLook(std::string_view term) {
     const auto starts = [term](std::string_view prefix) { return term.starts_with(prefix); };
-    return starts("xterm") || starts("rxvt-unicode") || IsSt(term) || starts("alacritty") ||
-           starts("foot") || starts("mlterm") || starts("tmux");
+    return !IsMlterm(term) && (starts("xterm") || starts("rxvt-unicode") || IsSt(term) ||
+                               starts("alacritty") || starts("foot") || starts("tmux"));
+}
+
+// 24-bit colour where the terminal says it takes it: COLORTERM, which the
+// terminals of direct colour set for their programs, or the entry's RGB
+// (ncurses) or Tc (tmux) flag. GNU screen passes on the COLORTERM of the
+// terminal around it but not its colours: there only the entry counts.
+bool SaysDirectColour(std::string_view term) {
+    const char* colour_term = std::getenv("COLORTERM");
+    if (colour_term == nullptr || term.starts_with("screen")) {
+        return false;
+    }
+    const std::string_view says(colour_term);
+    return says == "truecolor" || says == "24bit";
 }
 
 CursorLook LookFor(std::string_view term, bool styles, std::string_view style_reset, bool colour) {
@@ -146,10 +167,15 @@ TerminalTraits TraitsFromTerminfo(int fd) {
     capabilities.cursor_forward = HasString("cuf", "\x1b[%p1%dC");
     capabilities.insert_delete_lines =
         HasString("il", "\x1b[%p1%dL") && HasString("dl", "\x1b[%p1%dM");
+    if (SaysDirectColour(term) || tigetflag(const_cast<char*>("RGB")) > 0 ||
+        tigetflag(const_cast<char*>("Tc")) > 0) {
+        capabilities.colours = std::max(capabilities.colours, kDirectColours);
+    }
     const bool known_look = TakesCursorLook(term);
-    capabilities.cursor_styles = known_look || HasString("Ss", "\x1b[%p1%d q");
-    const bool colour =
-        known_look || (HasString("Cs", "\x1b]12;%p1%s\a") && HasString("Cr", kColourReset));
+    const bool mlterm = IsMlterm(term);
+    capabilities.cursor_styles = !mlterm && (known_look || HasString("Ss", "\x1b[%p1%d q"));
+    const bool colour = !mlterm && (known_look || (HasString("Cs", "\x1b]12;%p1%s\a") &&
+                                                   HasString("Cr", kColourReset)));
     // The reset is read before the entry goes: the string is the entry's.
     traits.cursor = LookFor(term, capabilities.cursor_styles, StyleReset(), colour);
     del_curterm(cur_term);
@@ -166,7 +192,7 @@ TerminalTraits GuessTraits(std::string_view term) {
     TerminalCapabilities& capabilities = traits.writer;
     const bool plain = term.empty() || starts("dumb") || starts("vt") || starts("ansi") ||
                        starts("linux") || starts("cons");
-    capabilities.colours = plain ? 8 : 16;
+    capabilities.colours = SaysDirectColour(term) ? kDirectColours : plain ? 8 : 16;
     const bool modern = starts("xterm") || starts("linux") || starts("rxvt");
     capabilities.erases_in_background = modern;
     capabilities.erase_line = modern;

@@ -30,6 +30,9 @@ struct TerminalTraits {
 // and tigetnum/tigetflag/tigetstr); guessed from TERM's name when terminfo has no
 // entry for it, or when an entry it could read is no regular file (a FIFO
 // would block the start). A terminal whose entry lacks the cursor's style
-// and colour still gets them where its name is one known to take them.
+// and colour still gets them where its name is one known to take them;
+// mlterm, which ignores the colour, gets neither and keeps its own block.
+// Colours are 24-bit (kDirectColours) where COLORTERM says "truecolor" or
+// "24bit" (not under GNU screen) or the entry has RGB or Tc.
 TerminalTraits TraitsFromTerminfo(int fd);
 TerminalTraits GuessTraits(std::string_view term);

@@ -105,7 +105,7 @@ int ScreenWriter::LastUsedRow() const {
 // Where the terminal erases in the current background, one erase in black
 // paints the screen's blank cells; elsewhere every cell is drawn.
 void ScreenWriter::ClearTerminal(std::string& out) {
-    AppendPenReset(out, pen_);
+    AppendPenReset(out, pen_, capabilities_.colours);
     out += "\x1b[2J";  // leaves the cursor where it was: the first move places it
     const Cell erased = capabilities_.erases_in_background ? Cell{} : Cell{' ', kUnknownLook};
     front_.fill(erased);

@@ -3,8 +3,14 @@
 // sequences themselves. Each device finds them out its own way: terminfo on
 // a POSIX terminal, fixed values on the Windows console.
 
+// A terminal of this many colours or more (terminfo's count for direct
+// colour) is sent the VGA's own colours as 24-bit values, which no theme of
+// the terminal redefines.
+inline constexpr int kDirectColours = 1 << 24;
+
 struct TerminalCapabilities {
-    // 16 or more: bright foregrounds as SGR 90-97; fewer: as bold 30-37.
+    // 16 or more: bright foregrounds as SGR 90-97; fewer: as bold 30-37;
+    // kDirectColours or more: every colour as the VGA's own 24-bit value.
     int colours = 16;
     // Erasing fills with the current background (terminfo's "bce"), so one
     // clear in black paints the whole screen's background, and an erase of

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "console/vga_palette.h"
+
 namespace {
 
 // DOS numbers blue, green, cyan, red... where ANSI numbers red, green,
@@ -14,10 +16,24 @@ void AppendCode(std::string& codes, int code) {
     codes += std::to_string(code);
 }
 
+// 38 (foreground) or 48 (background), 2, and the colour's red, green and
+// blue; semicolons, which every terminal of direct colour reads, where the
+// colons of the standard are still unknown to some.
+void AppendDirect(std::string& codes, int selector, int colour) {
+    const Rgb& rgb = kVgaPalette[static_cast<std::size_t>(colour)];
+    for (const int code : {selector, 2, int{rgb.red}, int{rgb.green}, int{rgb.blue}}) {
+        AppendCode(codes, code);
+    }
+}
+
 void ChangeForeground(std::string& codes, Pen& pen, int foreground, int colours) {
     const bool bright = foreground >= 8;
     const int ansi = kAnsi[static_cast<std::size_t>(foreground & 7)];
-    if (colours >= 16) {
+    if (colours >= kDirectColours) {
+        if (foreground != pen.foreground) {
+            AppendDirect(codes, 38, foreground);
+        }
+    } else if (colours >= 16) {
         if (foreground != pen.foreground) {
             AppendCode(codes, (bright ? 90 : 30) + ansi);
         }
@@ -33,6 +49,18 @@ void ChangeForeground(std::string& codes, Pen& pen, int foreground, int colours)
     pen.foreground = foreground;
 }
 
+void ChangeBackground(std::string& codes, Pen& pen, int background, int colours) {
+    if (background == pen.background) {
+        return;
+    }
+    if (colours >= kDirectColours) {
+        AppendDirect(codes, 48, background & 7);
+    } else {
+        AppendCode(codes, 40 + kAnsi[static_cast<std::size_t>(background & 7)]);
+    }
+    pen.background = background;
+}
+
 }  // namespace
 
 void AppendPenChange(std::string& out, Pen& pen, int foreground, int background, int colours) {
@@ -40,17 +68,18 @@ void AppendPenChange(std::string& out, Pen& pen, int foreground, int background,
     if (foreground >= 0) {
         ChangeForeground(codes, pen, foreground, colours);
     }
-    if (background != pen.background) {
-        AppendCode(codes, 40 + kAnsi[static_cast<std::size_t>(background & 7)]);
-        pen.background = background;
-    }
+    ChangeBackground(codes, pen, background, colours);
     if (!codes.empty()) {
         out += codes;
         out += 'm';
     }
 }
 
-void AppendPenReset(std::string& out, Pen& pen) {
-    out += "\x1b[0;37;40m";
-    pen = Pen{7, 0, false};
+void AppendPenReset(std::string& out, Pen& pen, int colours) {
+    std::string codes = "\x1b[0";
+    pen = Pen{};
+    ChangeForeground(codes, pen, 7, colours);
+    ChangeBackground(codes, pen, 0, colours);
+    out += codes;
+    out += 'm';
 }

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "render/vga_palette.h"
+#include "console/vga_palette.h"
 #include "web/screen_mirror.h"
 
 // The page's side (PundarvellPage, web/page/main.js) of each device operation.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "render/screen_image.h"
-#include "render/vga_palette.h"
+#include "console/vga_palette.h"
 
 struct DecodedPng {
     bool ok = false;

@@ -189,6 +189,44 @@ TEST(ScreenWriter, EightColoursShowBrightAsBold) {
     EXPECT_EQ(terminal.Show(screen), "\x1b[22mb");
 }
 
+// Direct colour: the VGA's own values, whatever the terminal's palette; the
+// first frame's clear paints the VGA's black, and only what changes is named.
+TEST(ScreenWriter, DirectColourSendsTheVgaValues) {
+    const TerminalCapabilities direct{.colours = kDirectColours};
+    TextScreen screen;
+    screen.MoveCursor(10, 5);
+    screen.Write("P");
+    Terminal terminal(direct);
+    EXPECT_EQ(terminal.Show(screen),
+              "\x1b[0;38;2;170;170;170;48;2;0;0;0m\x1b[2J\x1b[5;10HP\x1b[?25h");
+    const DeltaCase cases[] = {
+        {"typewriter, light cyan", [](TextScreen& s) { TypeStep(s, 10, 3); },
+         [](TextScreen& s) { TypeStep(s, 11, 11); }, "\x1b[38;2;85;255;255mЖ"},
+        {"brown is the VGA's, not dark yellow", [](TextScreen&) {},
+         [](TextScreen& s) {
+             s.SetForeground(6);
+             s.Write("a");
+         },
+         "\x1b[38;2;170;85;0ma"},
+        {"a background takes the low three bits", [](TextScreen&) {},
+         [](TextScreen& s) {
+             s.SetBackground(11);
+             s.Write("  ");
+         },
+         "\x1b[48;2;0;170;170m  "},
+        {"status strip: both colours in one rendition", [](TextScreen&) {},
+         [](TextScreen& s) {
+             s.SetBackground(3);
+             s.SetForeground(10);
+             s.Write("F1");
+         },
+         "\x1b[38;2;85;255;85;48;2;0;170;170mF1"},
+    };
+    for (const DeltaCase& c : cases) {
+        ExpectDelta(c.name, direct, c.before, c.change, c.expected);
+    }
+}
+
 TEST(ScreenWriter, FirstFrameClearsAndWithoutBackgroundEraseDrawsEveryCell) {
     TextScreen screen;
     screen.MoveCursor(10, 5);
@@ -382,7 +420,8 @@ TEST(ScreenWriter, AnySequenceOfScreensIsMirrored) {
          {kEverything, TerminalCapabilities{.colours = 8, .erases_in_background = false},
           kNoEraseSequences, kNoCursorForward,
           TerminalCapabilities{.colours = 8, .erase_line = false},
-          TerminalCapabilities{.cursor_styles = true}}) {
+          TerminalCapabilities{.cursor_styles = true},
+          TerminalCapabilities{.colours = kDirectColours}}) {
         std::mt19937 random(866);
         TextScreen screen;
         Terminal terminal(capabilities);

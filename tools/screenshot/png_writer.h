@@ -12,7 +12,7 @@
 #include <string>
 
 #include "render/screen_image.h"
-#include "render/vga_palette.h"
+#include "console/vga_palette.h"
 
 struct PngError : std::runtime_error {
     using std::runtime_error::runtime_error;
