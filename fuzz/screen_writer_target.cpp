@@ -81,7 +81,7 @@ int FuzzScreenWriter(const std::uint8_t* data, std::size_t size) {
     // The fourth choice of charset is UTF-8 again, there with cursor styles
     // and, unless eight colours are chosen, direct colour.
     capabilities.cursor_styles = (options & 3) == 3;
-    capabilities.colours = (options & 4) != 0       ? 8
+    capabilities.colours = (options & 4) != 0           ? 8
                            : capabilities.cursor_styles ? kDirectColours
                                                         : 16;
     capabilities.erases_in_background = (options & 8) == 0;

@@ -224,7 +224,8 @@ bool VtModel::Rendition(std::string_view parameters) {
             (code == 38 ? foreground_ : background_) = Ansi(colour);
             at += 4;
         } else if (direct && code != 39 && code != 49) {
-            return Refuse("SGR " + std::to_string(code) + " from the palette on a terminal of "
+            return Refuse("SGR " + std::to_string(code) +
+                          " from the palette on a terminal of "
                           "direct colour");
         } else if (code == 1 || code == 22) {
             if (colours_ >= 16) {

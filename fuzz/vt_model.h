@@ -22,8 +22,8 @@ public:
     // Glyphs are UTF-8 characters, or single bytes in a single-byte charset.
     // `erases_in_background`: erasing paints the current background (bce),
     // else the terminal's default colours. `colours`: 16, or 8 with bold
-    // for bright, or kDirectColours for 24-bit colour alone. `cursor_styles`: takes DECSCUSR's blinking underline (3)
-    // and block (1).
+    // for bright, or kDirectColours for 24-bit colour alone. `cursor_styles`: takes DECSCUSR's
+    // blinking underline (3) and block (1).
     VtModel(bool utf8, bool erases_in_background, int colours, bool cursor_styles = false);
 
     // Takes in the bytes; false, with the reason, at the first it refuses.

@@ -174,8 +174,9 @@ TerminalTraits TraitsFromTerminfo(int fd) {
     const bool known_look = TakesCursorLook(term);
     const bool mlterm = IsMlterm(term);
     capabilities.cursor_styles = !mlterm && (known_look || HasString("Ss", "\x1b[%p1%d q"));
-    const bool colour = !mlterm && (known_look || (HasString("Cs", "\x1b]12;%p1%s\a") &&
-                                                   HasString("Cr", kColourReset)));
+    const bool colour =
+        !mlterm &&
+        (known_look || (HasString("Cs", "\x1b]12;%p1%s\a") && HasString("Cr", kColourReset)));
     // The reset is read before the entry goes: the string is the entry's.
     traits.cursor = LookFor(term, capabilities.cursor_styles, StyleReset(), colour);
     del_curterm(cur_term);

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "render/screen_image.h"
 #include "console/vga_palette.h"
+#include "render/screen_image.h"
 
 struct DecodedPng {
     bool ok = false;

@@ -1,10 +1,12 @@
 #include "support/screen_capture.h"
 
+#include <algorithm>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 #include "console/cp866.h"
+#include "console/vga_palette.h"
 #include "support/screen_text.h"
 
 namespace {
@@ -19,8 +21,12 @@ struct Rendition {
     bool bright = false;  // SGR 90-97
     bool bold = false;
     int background = -1;  // ANSI 0-7, or -1 for the default
+    // A 24-bit colour that is none of the VGA's: no DOS colour matches it.
+    bool foreign_foreground = false;
+    bool foreign_background = false;
 
     void Apply(std::string_view parameters);
+    void ApplyDirect(int code, const std::vector<int>& codes, std::size_t at);
     ShownCell Paint(char32_t glyph) const {
         ShownCell cell;
         cell.glyph = glyph;
@@ -28,6 +34,12 @@ struct Rendition {
                           (bright || bold ? 8 : 0);
         cell.background = background < 0 ? 0 : kDos[static_cast<std::size_t>(background)];
         cell.default_colours = foreground < 0 && background < 0 && !bright && !bold;
+        if (foreign_foreground) {
+            cell.foreground = -1;
+        }
+        if (foreign_background) {
+            cell.background = -1;
+        }
         return cell;
     }
 };
@@ -56,27 +68,55 @@ void Rendition::Apply(std::string_view parameters) {
             bold = false;
         } else if (code >= 30 && code <= 37) {
             foreground = code - 30;
-            bright = false;
+            bright = foreign_foreground = false;
         } else if (code == 39) {
             foreground = -1;
-            bright = false;
+            bright = foreign_foreground = false;
         } else if (code >= 90 && code <= 97) {
             foreground = code - 90;
             bright = true;
+            foreign_foreground = false;
         } else if (code >= 40 && code <= 47) {
             background = code - 40;
+            foreign_background = false;
         } else if (code == 49) {
             background = -1;
+            foreign_background = false;
         } else if ((code == 38 || code == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
             const int index = codes[i + 2];  // 0-15 of the 256-colour palette
             if (code == 38) {
                 foreground = index & 7;
                 bright = index >= 8;
+                foreign_foreground = false;
             } else {
                 background = index & 7;
+                foreign_background = false;
             }
             i += 2;
+        } else if ((code == 38 || code == 48) && i + 4 < codes.size() && codes[i + 1] == 2) {
+            ApplyDirect(code, codes, i + 2);
+            i += 4;
         }
+    }
+}
+
+// 38;2 or 48;2 and red, green, blue from `at`: the DOS colour of that VGA
+// value, its ANSI number and brightness kept as the palette's would be.
+void Rendition::ApplyDirect(int code, const std::vector<int>& codes, std::size_t at) {
+    const auto found = std::find_if(kVgaPalette.begin(), kVgaPalette.end(), [&](const Rgb& rgb) {
+        return rgb.red == codes[at] && rgb.green == codes[at + 1] && rgb.blue == codes[at + 2];
+    });
+    const int dos = found == kVgaPalette.end() ? 0 : static_cast<int>(found - kVgaPalette.begin());
+    const bool foreign = found == kVgaPalette.end();
+    // kDos is its own inverse: DOS colour n is ANSI colour kDos[n].
+    const int ansi = kDos[static_cast<std::size_t>(dos & 7)];
+    if (code == 38) {
+        foreground = ansi;
+        bright = dos >= 8;
+        foreign_foreground = foreign;
+    } else {
+        background = ansi;
+        foreign_background = foreign || dos >= 8;
     }
 }
 

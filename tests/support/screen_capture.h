@@ -25,7 +25,8 @@ class ShownScreen {
 public:
     // Parses `capture-pane -p -e -N`: rows of UTF-8 with SGR codes, whose
     // rendition carries on from one row to the next. Bright is SGR 90-97 or
-    // bold with 30-37 (a terminal of eight colours); only the top-left
+    // bold with 30-37 (a terminal of eight colours); a 24-bit colour is the
+    // DOS colour of that VGA value, and -1 when it is none; only the top-left
     // 80x25 cells are kept, and cells the capture leaves out are blank.
     static ShownScreen Parse(std::string_view capture);
     // The pane's cells now, with its cursor; with history rows, the rows

@@ -33,7 +33,8 @@ TmuxSession::TmuxSession(const std::string& command, const std::string& director
                          int rows, const std::string& term)
     : socket_(UniqueSocketName()) {
     Run("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " -c " +
-        ShellQuoted(directory) + " " + ShellQuoted("TERM=" + term + "; export TERM; " + command));
+        ShellQuoted(directory) + " " +
+        ShellQuoted("TERM=" + term + "; export TERM; unset COLORTERM MLTERM; " + command));
 }
 
 TmuxSession::~TmuxSession() {

@@ -11,7 +11,8 @@ public:
     static bool Available();
 
     // Runs `command` through the shell in `directory`, in a pane of the
-    // given size, under TERM `term`.
+    // given size, under TERM `term`, without the COLORTERM and MLTERM of the
+    // tests' own environment (the command may set them).
     TmuxSession(const std::string& command, const std::string& directory, int columns, int rows,
                 const std::string& term = "xterm-256color");
     TmuxSession(const TmuxSession&) = delete;

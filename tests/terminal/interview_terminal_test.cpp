@@ -1,6 +1,6 @@
 // A run of the real binary over the sample catalogue in tmux, held cell by
 // cell against the program's own screen at each checkpoint, under terminals
-// of 256 colours and of eight (bright shown as bold), for the sanitized
+// of 256 colours, of direct colour and of eight (bright shown as bold), for the sanitized
 // test build and the Release build that ships.
 
 #include <gtest/gtest.h>
@@ -75,20 +75,24 @@ TEST_P(SampleRunInTerminal, ShowsTheProgramsOwnScreenAtEveryCheckpoint) {
             ExpectListMarks(shown, 13, 8, {2, 8});
             EXPECT_EQ(shown.At(2, 3).foreground, kLightRed);
             EXPECT_EQ(shown.At(2, 9).foreground, 9) << "a modifier's tick is light blue";
-            // Bright colours as SGR 90-97 where the terminal has 16, as bold where it has 8.
+            // Bright colours as SGR 90-97 where the terminal has 16, as bold where
+            // it has 8, as the VGA's 24-bit values where it has direct colour.
             const std::string raw = pane.Session().CaptureCells();
-            const bool eight = std::string(term) != "xterm-256color";
+            const bool direct = std::string(term) == "xterm-direct";
+            const bool eight = !direct && std::string(term) != "xterm-256color";
             EXPECT_EQ(raw.find("\x1b[1m") != std::string::npos, eight);
-            EXPECT_EQ(raw.find("\x1b[9") != std::string::npos, !eight);
+            EXPECT_EQ(raw.find("\x1b[9") != std::string::npos, !eight && !direct);
+            EXPECT_EQ(raw.find("38;2;85;255;255") != std::string::npos, direct);
         }
     }
 }
 
-// 256 colours; eight with bold for bright, where the writer erases (xterm,
-// linux) and where it may not, lacking background erase (screen).
+// 256 colours; direct colour (the entry's RGB); eight with bold for bright,
+// where the writer erases (xterm, linux) and where it may not, lacking
+// background erase (screen).
 INSTANTIATE_TEST_SUITE_P(Terms, SampleRunInTerminal,
-                         ::testing::Combine(::testing::Values("xterm-256color", "xterm", "linux",
-                                                              "screen"),
+                         ::testing::Combine(::testing::Values("xterm-256color", "xterm-direct",
+                                                              "xterm", "linux", "screen"),
                                             ::testing::ValuesIn(kProgramBuilds)),
                          [](const auto& info) {
                              std::string name = std::get<0>(info.param);

@@ -21,6 +21,8 @@ ProgramInPty::ProgramInPty(const TempDir& dir, const std::string& term,
     }
     if (child_ == 0) {
         setenv("TERM", term.c_str(), 1);
+        unsetenv("COLORTERM");
+        unsetenv("MLTERM");
         for (const auto& [name, value] : environment) {
             setenv(name.c_str(), value.c_str(), 1);
         }

@@ -15,7 +15,8 @@
 class ProgramInPty {
 public:
     // Starts the program with -s -h in `dir`, which the test has filled,
-    // with these variables set besides TERM.
+    // with these variables set besides TERM; COLORTERM and MLTERM, which
+    // change what it sends, only where given.
     explicit ProgramInPty(const TempDir& dir, const std::string& term = "xterm-256color",
                           const std::vector<std::pair<std::string, std::string>>& environment = {});
     ProgramInPty(const ProgramInPty&) = delete;

@@ -38,27 +38,42 @@ void ExpectCapabilities(const TerminalCapabilities& got, const CapabilityCase& c
     EXPECT_EQ(got.insert_delete_lines, c.lines);
 }
 
-// TERM for the length of a test, then as it was.
-class TermVariable {
+// An environment variable set (or, with no value, unset) for the length of
+// a test, then as it was.
+class Variable {
 public:
-    explicit TermVariable(const char* term) {
-        if (const char* now = std::getenv("TERM")) {
+    Variable(const char* name, const char* value) : name_(name) {
+        if (const char* now = std::getenv(name)) {
             previous_ = now;
         }
-        setenv("TERM", term, 1);
-    }
-    TermVariable(const TermVariable&) = delete;
-    TermVariable& operator=(const TermVariable&) = delete;
-    ~TermVariable() {
-        if (previous_) {
-            setenv("TERM", previous_->c_str(), 1);
+        if (value != nullptr) {
+            setenv(name, value, 1);
         } else {
-            unsetenv("TERM");
+            unsetenv(name);
+        }
+    }
+    Variable(const Variable&) = delete;
+    Variable& operator=(const Variable&) = delete;
+    ~Variable() {
+        if (previous_) {
+            setenv(name_, previous_->c_str(), 1);
+        } else {
+            unsetenv(name_);
         }
     }
 
 private:
+    const char* name_;
     std::optional<std::string> previous_;
+};
+
+// TERM as given, and none of the variables besides it that change what the
+// terminal is taken to be.
+struct TermVariable {
+    explicit TermVariable(const char* term) : term("TERM", term) {}
+    Variable term;
+    Variable colour_term{"COLORTERM", nullptr};
+    Variable mlterm{"MLTERM", nullptr};
 };
 
 TEST(TerminalCapabilities, ComeFromTheTerminfoEntry) {
@@ -84,6 +99,7 @@ TEST(TerminalCapabilities, AreGuessedFromTheNameWithoutAnEntry) {
     };
     for (const CapabilityCase& c : cases) {
         SCOPED_TRACE(c.term);
+        const TermVariable term(c.term);
         ExpectCapabilities(GuessTraits(c.term).writer, c);
     }
     // Without an entry the name decides: an unknown one has sixteen
@@ -94,6 +110,36 @@ TEST(TerminalCapabilities, AreGuessedFromTheNameWithoutAnEntry) {
     EXPECT_FALSE(unknown.erases_in_background);
     EXPECT_FALSE(unknown.erase_line);
     EXPECT_FALSE(unknown.insert_delete_lines);
+}
+
+// 24-bit colour where COLORTERM says "truecolor" or "24bit", or the entry
+// has RGB (xterm-direct) or Tc; GNU screen passes its outer terminal's
+// COLORTERM on without the colours, so there only its entry counts.
+TEST(TerminalCapabilities, DirectColourWhereTheTerminalSaysSo) {
+    const struct {
+        const char* term;
+        const char* colour_term;
+        int colours;
+    } cases[] = {
+        {"xterm-256color", nullptr, 256},
+        {"xterm-256color", "truecolor", kDirectColours},
+        {"xterm-256color", "24bit", kDirectColours},
+        {"xterm-256color", "1", 256},
+        {"xterm-256color", "", 256},
+        {"xterm-direct", nullptr, kDirectColours},
+        {"tmux-256color", "truecolor", kDirectColours},
+        {"screen-256color", "truecolor", 256},
+        {"screen", "truecolor", 8},
+        {"linux", "truecolor", kDirectColours},
+        {"no-such-terminal-anywhere", "truecolor", kDirectColours},
+        {"no-such-terminal-anywhere", nullptr, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.term) + " COLORTERM=" + (c.colour_term ? c.colour_term : "-"));
+        TermVariable term(c.term);
+        const Variable colour_term("COLORTERM", c.colour_term);
+        EXPECT_EQ(TraitsFromTerminfo(STDOUT_FILENO).writer.colours, c.colours);
+    }
 }
 
 struct LookCase {
@@ -144,6 +190,9 @@ TEST(CursorLook, IsGuessedFromTheName) {
         {"st", true, kGrey, reset + "\x1b]104;256\a"},
         {"xterm-kitty", true, kGrey, reset},
         {"alacritty", true, kGrey, reset},
+        // mlterm leaves the cursor colour aside and draws an underline in
+        // its black foreground: its own block shows.
+        {"mlterm", false, "", ""},
         {"rxvt", false, "", ""},
         {"stterm-is-not-st", false, "", ""},
         {"screen", false, "", ""},
@@ -152,7 +201,20 @@ TEST(CursorLook, IsGuessedFromTheName) {
     };
     for (const LookCase& c : cases) {
         SCOPED_TRACE(c.term);
+        const TermVariable term(c.term);
         ExpectLook(GuessTraits(c.term), c);
+    }
+}
+
+// mlterm says MLTERM also where it calls itself xterm: no cursor look
+// there, whatever the entry offers.
+TEST(CursorLook, NoneInMltermWhateverItsTerm) {
+    for (const char* name : {"xterm-256color", "mlterm"}) {
+        SCOPED_TRACE(name);
+        TermVariable term(name);
+        const Variable mlterm("MLTERM", "3.9.0");
+        ExpectLook(TraitsFromTerminfo(STDOUT_FILENO), {name, false, "", ""});
+        ExpectLook(GuessTraits(name), {name, false, "", ""});
     }
 }
 

@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "render/screen_image.h"
 #include "console/vga_palette.h"
+#include "render/screen_image.h"
 
 struct PngError : std::runtime_error {
     using std::runtime_error::runtime_error;
