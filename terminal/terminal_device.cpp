@@ -307,13 +307,20 @@ void TerminalDevice::CheckSize() {
     Resized(size.ws_col, size.ws_row);
 }
 
+// The notice stands in the terminal's own colours, so its cursor is the
+// terminal's own too: the program's light grey would be a faint block on a
+// light theme. The first bytes after it carry autowrap's switch and the
+// program's cursor colour again, as after taking the terminal.
 void TerminalDevice::ShowNotice(const std::vector<std::string>& lines, int, int) {
-    std::string notice = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
+    std::string notice = "\x1b[0m\x1b[H\x1b[2J";
+    notice += traits_.cursor.reset;
+    notice += "\x1b[?25h";
     for (std::size_t i = 0; i < lines.size(); ++i) {
         notice += i == 0 ? "" : "\r\n";
         notice += charset_.PlainText(lines[i]);
     }
     Send(notice);
+    autowrap_off_ = false;
     SetShownRows(static_cast<int>(lines.size()));
 }
 

@@ -257,10 +257,11 @@ std::size_t RestoreSequence(std::string_view look_reset, int shown_rows, int ter
     at = Append(out, at, "\x1b[");
     at = AppendNumber(out, at, prompt.row);
     at = Append(out, at, "H");
-    if (prompt.erase_row) {
-        at = Append(out, at, "\x1b[2K");
-    }
-    return at;
+    // From the prompt's row down the rows are blank in the program's black,
+    // or hold the status strip that the prompt takes: erased in the
+    // terminal's own colours, so that on a light theme the shell's prompt
+    // and cursor show.
+    return Append(out, at, "\x1b[J");
 }
 
 SignalWatch::SignalWatch(int tty_in, const termios& saved, int tty_out,

@@ -21,7 +21,8 @@
 // the cursor's own look (`look_reset`, at most 24 bytes) and the cursor
 // shown and, once the program has drawn, put where the shell's prompt goes
 // after the last row in use (shown_rows; -1 when nothing was drawn) of a
-// terminal of terminal_rows rows (PromptPlaceAfter). Async-signal-safe.
+// terminal of terminal_rows rows (PromptPlaceAfter), the rows from there
+// down erased in the terminal's own colours. Async-signal-safe.
 std::size_t RestoreSequence(std::string_view look_reset, int shown_rows, int terminal_rows,
                             std::array<char, 64>& out);
 

@@ -3,11 +3,13 @@
 // COLORTERM=truecolor, as the terminals of direct colour set it, shows the
 // VGA's own colours at the professions list: its black background and the
 // status strip's cyan and light green, cell by cell as the program's own
-// screen has them, and nowhere the theme's.
+// screen has them, and nowhere the theme's. With a light theme, what an ESC
+// leaves below the banner is the theme's own white, where the shell writes.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -71,10 +73,11 @@ std::string CellDifference(const WindowPicture& picture, const Box& box, const C
     return picture.At(box.left, box.top) == background ? "" : "a corner not in the background";
 }
 
-// Every cell of the rows against the program's screen; the first that
-// differs, with its place, or empty.
-std::string Differences(const WindowPicture& picture, const TextScreen& own) {
-    for (int row = 1; row <= TextScreen::kRows; ++row) {
+// Every cell of rows 1 to last_row against the program's screen; the first
+// that differs, with its place, or empty.
+std::string Differences(const WindowPicture& picture, const TextScreen& own,
+                        int last_row = TextScreen::kRows) {
+    for (int row = 1; row <= last_row; ++row) {
         for (int column = 1; column <= TextScreen::kColumns; ++column) {
             const Box box = CellOf(picture, column, row, kInnerBorder);
             const std::string difference = CellDifference(picture, box, own.At(column, row));
@@ -86,44 +89,103 @@ std::string Differences(const WindowPicture& picture, const TextScreen& own) {
     return {};
 }
 
-TEST(EmulatorColours, ThemedXtermOfDirectColourShowsTheVgasOwnAtTheList) {
+// Pictures of the window until one passes the check (empty when it does),
+// within the time; the last check's words when none does.
+std::string AwaitPicture(EmulatorWindow& window,
+                         const std::function<std::string(const WindowPicture&)>& check,
+                         std::chrono::seconds limit) {
+    std::string difference = "no picture of the window";
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(200ms);
+        if (const std::optional<WindowPicture> picture = window.Picture()) {
+            difference = check(*picture);
+            if (difference.empty()) {
+                return {};
+            }
+        }
+    }
+    return difference;
+}
+
+std::string AwaitScreen(EmulatorWindow& window, const TextScreen& own, std::chrono::seconds limit) {
+    return AwaitPicture(
+        window, [&](const WindowPicture& picture) { return Differences(picture, own); }, limit);
+}
+
+bool HasTools() {
     for (const std::string tool : {"Xvfb", "xterm", "xwd", "xdotool"}) {
         if (!HasCommand(tool)) {
-            GTEST_SKIP() << tool << " is not installed; the picture needs Xvfb, xterm, xwd "
-                         << "and xdotool";
+            return false;
         }
+    }
+    return true;
+}
+
+TEST(EmulatorColours, ThemedXtermOfDirectColourShowsTheVgasOwnAtTheList) {
+    if (!HasTools()) {
+        GTEST_SKIP() << "the picture needs Xvfb, xterm, xwd and xdotool";
     }
     TempDir dir;
     dir.WriteFile("geek_in.dat", SampleCatalogue());
     EmulatorWindow window(dir, ThemedXterm(), {"COLORTERM=truecolor"});
     ASSERT_FALSE(window.Display().empty()) << "Xvfb did not start";
-    const KeyScript to_list = KeyScript().Enter().Enter();
-    const TextScreen prompt = RunOwn(SampleCatalogue(), KeyScript()).screen;
-    const TextScreen list = RunOwn(SampleCatalogue(), to_list).screen;
+    const TextScreen list = RunOwn(SampleCatalogue(), KeyScript().Enter().Enter()).screen;
     // The prompt first (keys typed before it would meet the line
-    // discipline), then no name and the pause after the greeting.
-    std::string difference = "no picture of the window";
-    const auto shows = [&](const TextScreen& own, std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(200ms);
-            if (const std::optional<WindowPicture> picture = window.Picture()) {
-                difference = Differences(*picture, own);
-                if (difference.empty()) {
-                    return true;
+    // discipline), then no name and the pause after the greeting, which
+    // types itself out first.
+    ASSERT_EQ(AwaitScreen(window, RunOwn(SampleCatalogue(), KeyScript()).screen, 20s), "")
+        << "at the name prompt";
+    ASSERT_TRUE(window.Key("Return"));
+    ASSERT_EQ(AwaitScreen(window, RunOwn(SampleCatalogue(), KeyScript().Enter()).screen, 20s), "")
+        << "at the greeting's pause";
+    ASSERT_TRUE(window.Key("Return"));
+    EXPECT_EQ(AwaitScreen(window, list, 10s), "") << "at the professions list";
+    EXPECT_EQ(list.At(40, 25).Background(), 3) << "the status strip is cyan";
+}
+
+// ESC at the pause clears the screen and writes the banner on the top row;
+// the rows below, where the shell's prompt comes, are left in the theme's
+// white, not the program's black.
+TEST(EmulatorColours, LightThemeGetsItsOwnColoursBelowTheBannerAfterEsc) {
+    if (!HasTools()) {
+        GTEST_SKIP() << "the picture needs Xvfb, xterm, xwd and xdotool";
+    }
+    TempDir dir;
+    dir.WriteFile("geek_in.dat", SampleCatalogue());
+    // -hold keeps the window with what the program left; direct colour
+    // lets the program's own cells be told by their VGA values.
+    EmulatorWindow window(
+        dir,
+        {"xterm", "-geometry", "80x25", "-b", "2", "-bg", "#FFFFFF", "-fg", "#000000", "-hold"},
+        {"COLORTERM=truecolor"});
+    ASSERT_FALSE(window.Display().empty()) << "Xvfb did not start";
+    ASSERT_EQ(AwaitScreen(window, RunOwn(SampleCatalogue(), KeyScript()).screen, 20s), "")
+        << "at the name prompt";
+    ASSERT_TRUE(window.Key("Return"));
+    ASSERT_EQ(AwaitScreen(window, RunOwn(SampleCatalogue(), KeyScript().Enter()).screen, 20s), "")
+        << "at the greeting's pause";
+    ASSERT_TRUE(window.Key("Escape"));
+    const TextScreen left = RunOwn(SampleCatalogue(), KeyScript().Enter().Esc()).screen;
+    const auto below_banner_white = [&](const WindowPicture& picture) -> std::string {
+        const std::string banner = Differences(picture, left, 1);
+        if (!banner.empty()) {
+            return "the banner: " + banner;
+        }
+        for (int row = 2; row <= TextScreen::kRows; ++row) {
+            for (int column = 1; column <= TextScreen::kColumns; ++column) {
+                const Box box = CellOf(picture, column, row, kInnerBorder);
+                // The shell's cursor, xterm's own, may stand at the start of row 2.
+                const bool cursor = row == 2 && column == 1;
+                if (!cursor && picture.At(box.left, box.top) != 0xFFFFFF) {
+                    return "not the theme's white at " + std::to_string(column) + "," +
+                           std::to_string(row);
                 }
             }
         }
-        return false;
+        return {};
     };
-    ASSERT_TRUE(shows(prompt, 20s)) << "at the name prompt: " << difference;
-    ASSERT_TRUE(window.Key("Return"));
-    // The greeting types itself out before its pause.
-    ASSERT_TRUE(shows(RunOwn(SampleCatalogue(), KeyScript().Enter()).screen, 20s))
-        << "at the greeting's pause: " << difference;
-    ASSERT_TRUE(window.Key("Return"));
-    EXPECT_TRUE(shows(list, 10s)) << "at the professions list: " << difference;
-    EXPECT_EQ(list.At(40, 25).Background(), 3) << "the status strip is cyan";
+    EXPECT_EQ(AwaitPicture(window, below_banner_white, 10s), "");
 }
 
 }  // namespace

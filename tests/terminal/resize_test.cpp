@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "console/cp866.h"
+#include "cursor_look_bytes.h"
 #include "support/own_run.h"
 #include "support/pane_test.h"
 #include "support/program_in_pane.h"
@@ -80,6 +81,27 @@ TEST_F(Resize, CtrlCBehindTheNoticeEndsTheRun) {
     WaitForNotice(session, {80, 24});
     session.SendKeys("C-c");
     EXPECT_EQ(pane.WaitForExit(), 255) << session.Capture();
+}
+
+// The notice stands in the terminal's own colours with the terminal's own
+// cursor (the program's light grey would be a faint block on a light
+// theme); the screen that comes back has the program's cursor again.
+TEST_F(Resize, TheNoticeHasTheTerminalsOwnCursor) {
+    const ProgramInPane pane(dir_, PaneOptions{.record_output = true});
+    const TmuxSession& session = pane.Session();
+    ASSERT_TRUE(pane.WaitForNamePrompt()) << session.Capture();
+    session.Resize(80, 24);
+    WaitForNotice(session, Size{80, 24});
+    session.Resize(80, 25);
+    ASSERT_EQ(WaitForScreen(session, RunOwn(SampleCatalogue(), {}).screen), "");
+    const std::string output = pane.Output();
+    const std::size_t notice = output.find("80x24.");
+    ASSERT_NE(notice, std::string::npos);
+    const std::size_t reset = output.rfind(kXtermLookReset, notice);
+    ASSERT_NE(reset, std::string::npos) << "the cursor's own look before the notice";
+    EXPECT_LT(output.rfind(kCursorColour, notice), reset);
+    EXPECT_NE(output.find(kCursorColour, notice), std::string::npos)
+        << "the program's cursor colour once the screen is back";
 }
 
 // The greeting's typewriter and the pause's prompt go on while the notice
