@@ -113,19 +113,8 @@ std::string AwaitScreen(EmulatorWindow& window, const TextScreen& own, std::chro
         window, [&](const WindowPicture& picture) { return Differences(picture, own); }, limit);
 }
 
-bool HasTools() {
-    for (const std::string tool : {"Xvfb", "xterm", "xwd", "xdotool"}) {
-        if (!HasCommand(tool)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 TEST(EmulatorColours, ThemedXtermOfDirectColourShowsTheVgasOwnAtTheList) {
-    if (!HasTools()) {
-        GTEST_SKIP() << "the picture needs Xvfb, xterm, xwd and xdotool";
-    }
+    ASSERT_EQ(MissingTools("xterm"), "");
     TempDir dir;
     dir.WriteFile("geek_in.dat", SampleCatalogue());
     EmulatorWindow window(dir, ThemedXterm(), {"COLORTERM=truecolor"});
@@ -148,9 +137,7 @@ TEST(EmulatorColours, ThemedXtermOfDirectColourShowsTheVgasOwnAtTheList) {
 // the rows below, where the shell's prompt comes, are left in the theme's
 // white, not the program's black.
 TEST(EmulatorColours, LightThemeGetsItsOwnColoursBelowTheBannerAfterEsc) {
-    if (!HasTools()) {
-        GTEST_SKIP() << "the picture needs Xvfb, xterm, xwd and xdotool";
-    }
+    ASSERT_EQ(MissingTools("xterm"), "");
     TempDir dir;
     dir.WriteFile("geek_in.dat", SampleCatalogue());
     // -hold keeps the window with what the program left; direct colour

@@ -12,7 +12,7 @@
 using namespace std::chrono_literals;
 
 std::string MissingTools(const std::string& emulator) {
-    for (const std::string tool :
+    for (const std::string& tool :
          {std::string("Xvfb"), emulator, std::string("xwd"), std::string("xdotool")}) {
         if (std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) != 0) {
             return tool + " is not installed; the " + emulator + " picture needs Xvfb, " +
