@@ -20,7 +20,14 @@ target_link_libraries(pundarvell-catalogue PRIVATE driver)
 add_executable(console-probe ${CMAKE_SOURCE_DIR}/tests/windows/probe/console_probe.cpp)
 target_link_libraries(console-probe PRIVATE windows)
 
-set_target_properties(pundarvell pundarvell-catalogue console-probe
+# The same edition with its output on the VT path under wine too, for the
+# tests of that path (Windows 10 and later take it); not shipped.
+add_executable(pundarvell-vt ${CMAKE_SOURCE_DIR}/editions/windows_main.cpp)
+target_include_directories(pundarvell-vt PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(pundarvell-vt PRIVATE driver windows)
+target_compile_definitions(pundarvell-vt PRIVATE PUNDARVELL_VT_OUTPUT)
+
+set_target_properties(pundarvell pundarvell-vt pundarvell-catalogue console-probe
   PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The catalogue's records are the same bytes on every system, so the host's

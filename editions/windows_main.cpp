@@ -18,6 +18,14 @@
 
 namespace {
 
+// pundarvell-vt.exe, the tests' build of this edition, takes the VT path
+// under wine too (PUNDARVELL_VT_OUTPUT); the shipped program chooses.
+#ifdef PUNDARVELL_VT_OUTPUT
+constexpr OutputPath kOutputPath = OutputPath::kVt;
+#else
+constexpr OutputPath kOutputPath = OutputPath::kChosen;
+#endif
+
 // The command line after the program's name, as typed, in UTF-8: what DOS
 // gave a program as its command tail, which CommandLine splits at blanks
 // (quotes are no part of it). The C runtime's argv would come in the ANSI
@@ -60,7 +68,7 @@ int main() {
         if (const auto answer = InquiryAnswer(command_line)) {
             return Answer(*answer);
         }
-        WindowsConsoleDevice device;
+        WindowsConsoleDevice device(kOutputPath);
         Console console(device);
         return RunToExitCode(command_line, console);
     } catch (const NotAConsole& refusal) {

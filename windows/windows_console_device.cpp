@@ -74,7 +74,7 @@ CONSOLE_CURSOR_INFO CursorInfo(const CursorShape& shape) {
 
 }  // namespace
 
-WindowsConsoleDevice::WindowsConsoleDevice()
+WindowsConsoleDevice::WindowsConsoleDevice(OutputPath path)
     : WindowedDevice(kSlack),
       input_(GetStdHandle(STD_INPUT_HANDLE)),
       output_(GetStdHandle(STD_OUTPUT_HANDLE)),
@@ -98,7 +98,8 @@ WindowsConsoleDevice::WindowsConsoleDevice()
     const DWORD output_mode =
         (saved_.output_mode & ~static_cast<DWORD>(ENABLE_WRAP_AT_EOL_OUTPUT)) |
         ENABLE_PROCESSED_OUTPUT;
-    vt_ = !UnderWine() && SetConsoleMode(output_, output_mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    vt_ = (path == OutputPath::kVt || !UnderWine()) &&
+          SetConsoleMode(output_, output_mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
     if (!vt_) {
         SetConsoleMode(output_, output_mode);
     }

@@ -28,11 +28,18 @@ struct NotAConsole : std::runtime_error {
     NotAConsole() : std::runtime_error("standard input and output must be a console") {}
 };
 
+// How the screen reaches the console: as VT sequences from the delta
+// writer, or cell by cell. kChosen takes VT where the console accepts it,
+// except under wine, whose console keeps a sequence's own characters in its
+// cells and shows them when it redraws from there; kVt takes VT wherever
+// the console accepts it, so that the tests run that path under wine too.
+enum class OutputPath { kChosen, kVt };
+
 class WindowsConsoleDevice final : public WindowedDevice {
 public:
     // Takes the console of standard input and output; throws NotAConsole
     // before changing anything.
-    WindowsConsoleDevice();
+    explicit WindowsConsoleDevice(OutputPath path = OutputPath::kChosen);
     WindowsConsoleDevice(const WindowsConsoleDevice&) = delete;
     WindowsConsoleDevice& operator=(const WindowsConsoleDevice&) = delete;
     ~WindowsConsoleDevice() override { Restore(); }

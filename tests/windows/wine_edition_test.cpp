@@ -76,6 +76,36 @@ TEST_F(WineEdition, StartsWithTheNamePromptInItsColours) {
                  255);
 }
 
+// The shipped program writes cells under wine; pundarvell-vt.exe, the same
+// edition on the VT path that Windows 10 and later take, turns the console's
+// VT processing on and off again. Wine's console garbles a screen drawn so
+// once it redraws from its cells, so the first frame's prompt, the ending
+// and the console handed back as found are what both are held to.
+TEST_F(WineEdition, EachOutputPathHandsTheConsoleBack) {
+    struct Case {
+        const char* program;
+        bool vt;
+    };
+    constexpr unsigned kVtProcessing = 0x0004;  // ENABLE_VIRTUAL_TERMINAL_PROCESSING
+    for (const Case c : {Case{"pundarvell.exe", false}, Case{"pundarvell-vt.exe", true}}) {
+        SCOPED_TRACE(c.program);
+        TempDir dir;
+        dir.WriteFile("geek_in.dat", SampleCatalogue());
+        const WineProgramInPane pane(dir, WineOptions{.program = c.program, .watch_modes = true});
+        ASSERT_TRUE(pane.Session().WaitFor("Пpедставьтесь")) << pane.Session().Capture();
+        SendScript(pane.Session(), KeyScript().CtrlC());
+        const std::optional<int> ended = pane.WaitForExit(std::chrono::seconds(45));
+        ASSERT_TRUE(ended.has_value()) << pane.Session().Capture();
+        EXPECT_EQ(*ended, 255);
+        const std::vector<unsigned> modes = pane.OutputModesDuring();
+        EXPECT_EQ(std::any_of(modes.begin(), modes.end(),
+                              [&](unsigned mode) { return (mode & kVtProcessing) != 0; }),
+                  c.vt);
+        EXPECT_NE(pane.ConsoleBefore(), "(no report)");
+        EXPECT_EQ(pane.ConsoleAfter(), pane.ConsoleBefore()) << "the console handed back";
+    }
+}
+
 TEST_F(WineEdition, TitleScreenShowsItsStripAndTitle) {
     TempDir dir;
     dir.WriteFile("geek_in.dat", SampleCatalogue());

@@ -25,7 +25,8 @@ std::string WineProgramInPane::Missing() {
     if (std::system("wine --version >/dev/null 2>&1") != 0) {
         return "wine is not installed";
     }
-    for (const char* name : {"pundarvell.exe", "console-probe.exe", "geek_in.dat"}) {
+    for (const char* name :
+         {"pundarvell.exe", "pundarvell-vt.exe", "console-probe.exe", "geek_in.dat"}) {
         if (!std::filesystem::exists(kBuild / name)) {
             return "no " + (kBuild / name).string() + " (make windows builds it)";
         }
@@ -50,8 +51,9 @@ WineProgramInPane::WineProgramInPane(const TempDir& dir, const WineOptions& opti
                                 (options.can_enlarge
                                      ? " --enlarge-when " + ShellQuoted(pane_folder + "/enlarge")
                                      : "") +
-                                " " + ShellQuoted(pane_folder + "/report.txt") +
-                                " pundarvell.exe " + options.arguments +
+                                (options.watch_modes ? " --watch" : "") + " " +
+                                ShellQuoted(pane_folder + "/report.txt") + " " + options.program +
+                                " " + options.arguments +
                                 ")\nrc=$?\nprintf 'rc=%s' $rc\necho $rc > rc.new && mv rc.new rc\n"
                                 "exec sleep 600\n");
     session_ = std::make_unique<TmuxSession>("sh ./run.sh", dir.Path().string(), options.columns,
@@ -76,6 +78,17 @@ std::optional<int> WineProgramInPane::WaitForExit(std::chrono::milliseconds time
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return std::stoi(dir_.ReadFile("rc"));
+}
+
+std::vector<unsigned> WineProgramInPane::OutputModesDuring() const {
+    std::vector<unsigned> modes;
+    std::istringstream report(dir_.ReadFile("report.txt"));
+    for (std::string line; std::getline(report, line);) {
+        if (line.starts_with("during out=")) {
+            modes.push_back(static_cast<unsigned>(std::stoul(line.substr(11))));
+        }
+    }
+    return modes;
 }
 
 std::string WineProgramInPane::ReportLine(const std::string& label) const {

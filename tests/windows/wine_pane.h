@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
@@ -22,6 +23,9 @@ struct WineOptions {
     // The folder the program runs in, when not the pane's own: the pane's
     // script, report and exit code stay in the pane's folder.
     std::string folder = "";
+    // The cross build's program to run: pundarvell-vt.exe takes the VT path.
+    std::string program = "pundarvell.exe";
+    bool watch_modes = false;  // the probe reports the output modes of the run
 };
 
 class WineProgramInPane {
@@ -42,6 +46,9 @@ public:
     // probe saw it before the program and after it.
     std::string ConsoleBefore() const { return ReportLine("before "); }
     std::string ConsoleAfter() const { return ReportLine("after "); }
+    // The console's output modes while the program ran, in the order seen
+    // (watch_modes).
+    std::vector<unsigned> OutputModesDuring() const;
     // Enlarges the pane to 80x25 and has the probe set the console to the
     // same (can_enlarge): wine does not pass the pane's new size on itself.
     void Enlarge() const;

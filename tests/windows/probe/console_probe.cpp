@@ -3,13 +3,15 @@
 // exit code, so that a test can tell whether the program handed the
 // console back as it found it:
 //
-//     console-probe [--enlarge-when FILE] REPORT.txt PROGRAM [ARGUMENT...]
+//     console-probe [--enlarge-when FILE] [--watch] REPORT.txt PROGRAM [ARGUMENT...]
 //
 // It reads the console itself (CONIN$, CONOUT$), and it lets Ctrl-C and
 // Ctrl-Break pass by to the program, which decides what they do. With
 // --enlarge-when, the console is set to 80x25 once FILE appears in the
 // current folder, as a user enlarging the window would: wine does not pass
 // a resized terminal on to its console, but it does report this change.
+// With --watch, every output mode the console takes while the program runs
+// is reported too ("during out=N"), in the order seen.
 
 #include <windows.h>
 
@@ -32,6 +34,16 @@ HANDLE OpenConsole(const wchar_t* name) {
 std::string State() {
     const auto state = ConsoleState::Of(OpenConsole(L"CONIN$"), OpenConsole(L"CONOUT$"));
     return state ? state->Describe() : "no console";
+}
+
+// The console's output mode as it is now; the handle is closed again, as
+// the watch asks many times.
+DWORD OutputMode() {
+    const HANDLE output = OpenConsole(L"CONOUT$");
+    DWORD mode = 0;
+    GetConsoleMode(output, &mode);
+    CloseHandle(output);
+    return mode;
 }
 
 // The command line from the program's name on, as it was typed, after the
@@ -67,12 +79,18 @@ bool Exists(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool enlarge = argc > 1 && std::string(argv[1]) == "--enlarge-when";
-    const int first = enlarge ? 3 : 1;  // the report's word
+    int first = 1;  // the report's word
+    const char* enlarge_when = nullptr;
+    if (argc > first + 1 && std::string(argv[first]) == "--enlarge-when") {
+        enlarge_when = argv[first + 1];
+        first += 2;
+    }
+    const bool watch = argc > first && std::string(argv[first]) == "--watch";
+    first += watch ? 1 : 0;
     if (argc < first + 2) {
-        std::fprintf(
-            stderr,
-            "usage: console-probe [--enlarge-when FILE] REPORT.txt PROGRAM [ARGUMENT...]\n");
+        std::fprintf(stderr,
+                     "usage: console-probe [--enlarge-when FILE] [--watch] REPORT.txt PROGRAM "
+                     "[ARGUMENT...]\n");
         return 2;
     }
     SetConsoleCtrlHandler(LetThrough, TRUE);
@@ -87,10 +105,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "console-probe: the program cannot be started\n");
         return 2;
     }
-    for (bool enlarged = !enlarge; WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT;) {
-        if (!enlarged && Exists(argv[2])) {
+    std::string during;
+    DWORD last_mode = 0;
+    for (bool enlarged = enlarge_when == nullptr;
+         WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT;) {
+        if (!enlarged && Exists(enlarge_when)) {
             Enlarge();
             enlarged = true;
+        }
+        const DWORD mode = watch ? OutputMode() : last_mode;
+        if (mode != last_mode) {
+            during += "during out=" + std::to_string(mode) + "\n";
+            last_mode = mode;
         }
     }
     GetExitCodeProcess(process.hProcess, &exit_code);
@@ -98,8 +124,8 @@ int main(int argc, char** argv) {
     if (report == nullptr) {
         return 2;
     }
-    std::fprintf(report, "before %s\nafter %s\nexit %lu\n", before.c_str(), State().c_str(),
-                 exit_code);
+    std::fprintf(report, "before %s\n%safter %s\nexit %lu\n", before.c_str(), during.c_str(),
+                 State().c_str(), exit_code);
     std::fclose(report);
     return static_cast<int>(exit_code);
 }
