@@ -122,6 +122,15 @@ EMSCRIPTEN_KEEPALIVE int pundarvell_options(const char* utf8_args) {
     return (state.ShowSplash ? 0 : 1) | (state.ShowIntro ? 0 : 2);
 }
 
+// The name of the result file that these words give, as the memory file
+// system spells it, whether or not a run kept a file there.
+EMSCRIPTEN_KEEPALIVE const char* pundarvell_result_named(const char* utf8_args) {
+    Console console(PageDevice());
+    RunState state(console);
+    ReadOptions(PageCommandLine(utf8_args), state);
+    return Hand(cp866::ToUtf8(state.ResultName));
+}
+
 // The name of the result file a run with these words wrote, as the memory
 // file system spells it; empty when it wrote none.
 EMSCRIPTEN_KEEPALIVE const char* pundarvell_result_name(const char* utf8_args) {

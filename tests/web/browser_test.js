@@ -352,7 +352,7 @@ async function catalogue(browser, where) {
     compareText(name, "the text mirror", await mirrorText(session), broken.mirror);
     const status = await page.$eval("#status", (element) => element.textContent);
     const report = broken.mirror.split("\n").map((row) => row.trim()).find((row) => row.startsWith("Runtime error"));
-    check(status.startsWith(`Программа остановилась: ${report}.`), `${name}: the status "${status}" does not quote "${report}"`);
+    check(status.startsWith(`Программа остановилась: ${report} `), `${name}: the status "${status}" does not quote "${report}" alone`);
   };
   await endsWithTheReport("picked", async () => (await page.$("#catalogue-file")).uploadFile(wrongSize));
   await endsWithTheReport("started again", () => page.click("#restart"));
@@ -394,9 +394,10 @@ async function offline(browser) {
   for (const name of ["index.html", "page.js", "pundarvell.js", "pundarvell.wasm", "sw.js"]) {
     fs.copyFileSync(path.join(kWebBuild, name), path.join(folder, name));
   }
-  const cacheOf = (file) => /const kCache = "([^"]+)"/.exec(fs.readFileSync(file, "utf8"))[1];
   const worker = path.join(folder, "sw.js");
   const host = await serve(folder);
+  const scope = `http://127.0.0.1:${host.address().port}/`;
+  const cacheOf = (file) => /const kCache = "([^"]+)"/.exec(fs.readFileSync(file, "utf8"))[1] + " " + scope;
   const session = await openPage(browser, host, start.options);
   const { page } = session;
   const cachesAre = async (names) => {
@@ -410,10 +411,10 @@ async function offline(browser) {
   check(JSON.stringify(cached.sort()) === JSON.stringify(["/index.html", "/page.js", "/pundarvell.js", "/pundarvell.wasm"]),
     "the offline cache holds " + cached.join(", "));
 
-  const next = cacheOf(worker) + "-next";
-  fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(cacheOf(worker), next));
+  const built = /const kCache = "([^"]+)"/.exec(fs.readFileSync(worker, "utf8"))[1];
+  fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(built, built + "-next"));
   await page.reload();
-  await cachesAre([next]);
+  await cachesAre([cacheOf(worker)]);
 
   host.closeAllConnections();
   await new Promise((resolve) => host.close(resolve));

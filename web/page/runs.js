@@ -17,6 +17,8 @@ const PageRuns = (() => {
 
   let loaded = false;
   let current = null;
+  let currentArgs = "";
+  let awaitedKey = false;
   let wanted = false;
   let loop = null;
   let ended = false;
@@ -84,6 +86,7 @@ const PageRuns = (() => {
     PageTone.off();
     ended = false;
     kept = true;
+    awaitedKey = false;
     $("offers").hidden = true;
     const catalogue = PageControls.catalogue();
     call("pundarvell_prepare", false, catalogue ? 0 : 1);
@@ -91,6 +94,7 @@ const PageRuns = (() => {
       Module.FS.writeFile(`${kFolder}/${kCatalogueName}`, catalogue.bytes);
     }
     const args = $("args").value;
+    currentArgs = args;
     status("Идёт опрос" + (catalogue ? " по каталогу " + catalogue.name : "") + ".");
     let exitCode;
     try {
@@ -127,19 +131,16 @@ const PageRuns = (() => {
   }
 
   // The result file has its header once the name is given: from then on
-  // the run has answers that leaving would lose.
+  // the run has answers that leaving would lose. The file is the one the
+  // run's own words name, inside the run's folder or not.
   function hasAnswers() {
-    return Module.FS.readdir(kFolder).some((name) => {
-      if (name === "." || name === ".." || name === kCatalogueName) {
-        return false;
-      }
-      const stat = Module.FS.stat(`${kFolder}/${name}`);
-      return Module.FS.isFile(stat.mode) && stat.size > 0;
-    });
+    const path = call("pundarvell_result_name", true, currentArgs);
+    return path !== "" && Module.FS.stat(path).size > 0;
   }
 
   // The program waits for a key: a good moment to look.
   function keyAwaited() {
+    awaitedKey = true;
     if (!guarding && current && hasAnswers()) {
       guard(true);
     }
@@ -170,14 +171,20 @@ const PageRuns = (() => {
       return "Опрос прерван клавишами Ctrl-C.";
     }
     if (exitCode !== 0) {
+      // The report ends with its own period.
       const report = screen.find((row) => row.startsWith("Runtime error"));
-      return "Программа остановилась: " + (report || `ошибка ${exitCode}`) + ".";
+      return "Программа остановилась: " + (report || `ошибка ${exitCode}.`);
     }
     if (result && result.complete) {
       return `Код записан в ${result.name}.`;
     }
     if (result) {
       return `Опрос прерван клавишей ESC: в ${result.name} только начало кода.`;
+    }
+    // A run that asked for keys wrote to a name that keeps nothing
+    // (-f/dev/null); a warning screen ends a run before any key.
+    if (awaitedKey) {
+      return `Код писался в ${call("pundarvell_result_named", true, currentArgs)}, а это не файл: он не сохранён.`;
     }
     return "Программа не начала опрос: " + screen.join(" ");
   }
