@@ -6,6 +6,7 @@
 
 #include "console/colours.h"
 #include "console/cp866.h"
+#include "console/dos_errors.h"
 #include "console/endings.h"
 #include "driver/interview.h"
 #include "driver/result_file.h"
@@ -21,6 +22,15 @@ bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
+// Too many open files (ulimit -n) is neither a missing catalogue nor a
+// result file that cannot be created: it ends the run as DOS tells it,
+// runtime error 4, at the open that met it.
+void FailIfOutOfHandles(int error, std::string_view operation, std::string_view name) {
+    if (error == dos_error::kTooManyOpenFiles) {
+        throw RuntimeFault{error, std::string(operation) + " " + std::string(name)};
+    }
+}
+
 // The names are compared first, as the refusal of the catalogue's own name
 // comes before the catalogue is looked for. What decides is the files the
 // two opens reached: a name can reach the catalogue only through its open
@@ -31,10 +41,15 @@ void OpenFiles(RunState& state) {
         FailStart(state, FailKind::kResultIsCatalogue);
     }
     state.CodeLine.Clear();
-    if (state.catalogue_file.Open(kCatalogueName) != 0) {
+    if (const int error = state.catalogue_file.Open(kCatalogueName); error != 0) {
+        FailIfOutOfHandles(error, "Reset", kCatalogueName);
         FailStart(state, FailKind::kNoCatalogue);
     }
-    if (state.ResultNameLost || state.result_file.OpenWrite(state.ResultName) != 0) {
+    if (state.ResultNameLost) {
+        FailStart(state, FailKind::kResultNotCreated);
+    }
+    if (const int error = state.result_file.OpenWrite(state.ResultName); error != 0) {
+        FailIfOutOfHandles(error, "Rewrite", state.ResultName.Str());
         FailStart(state, FailKind::kResultNotCreated);
     }
     if (state.result_file.IsFileOf(state.catalogue_file)) {

@@ -100,52 +100,24 @@ bool Lock(int fd, FileHandle::Mode mode) {
 // name the run writes, to have it empty a file it could not touch itself.
 // The kernel refuses both where it protects such folders; the open does so
 // everywhere: no link is followed there, and a file that belongs neither
-// to this user nor to the folder's owner is refused.
-struct Folder {
-    int fd = -1;
-    std::string entry;  // the name inside it
-    bool shared = false;
-    uid_t owner = 0;
-};
-
-Folder FolderOf(const std::string& name) {
-    const std::size_t slash = name.rfind('/');
-    Folder folder;
-    const std::string path = slash == std::string::npos ? "." : name.substr(0, slash + 1);
-    folder.entry = slash == std::string::npos ? name : name.substr(slash + 1);
-    folder.fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    struct stat info {};
-    if (folder.fd >= 0 && ::fstat(folder.fd, &info) == 0) {
-        folder.shared = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
-        folder.owner = info.st_uid;
-    }
-    return folder;
-}
-
-bool OwnedHere(int fd, const Folder& folder) {
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 && (info.st_uid == ::geteuid() || info.st_uid == folder.owner);
-}
-
-// The result file's open: a name that ends in a folder's name (or in "/")
-// is opened as it is, and refused as a folder.
+// to this user nor to the folder's owner is refused. A name that ends in
+// "/" names a folder, which the open refuses anyway.
 int OpenForWriting(const std::string& name, int flags) {
-    const Folder folder = FolderOf(name);
-    if (folder.fd < 0 || folder.entry.empty() || !folder.shared) {
-        if (folder.fd >= 0) {
-            ::close(folder.fd);
-        }
-        return ::open(name.c_str(), flags, 0666);
-    }
-    int fd = ::openat(folder.fd, folder.entry.c_str(), flags | O_NOFOLLOW, 0666);
-    if (fd >= 0 && !OwnedHere(fd, folder)) {
+    const std::size_t slash = name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+    struct stat folder_info {};
+    const bool shared = ::stat(folder.c_str(), &folder_info) == 0 &&
+                        (folder_info.st_mode & S_ISVTX) != 0 &&
+                        (folder_info.st_mode & S_IWOTH) != 0;
+    const int fd = ::open(name.c_str(), flags | (shared ? O_NOFOLLOW : 0), 0666);
+    struct stat info {};
+    if (fd >= 0 && shared &&
+        (::fstat(fd, &info) != 0 ||
+         (info.st_uid != ::geteuid() && info.st_uid != folder_info.st_uid))) {
         ::close(fd);
-        fd = -1;
         errno = EACCES;
+        return -1;
     }
-    const int open_errno = errno;
-    ::close(folder.fd);
-    errno = open_errno;
     return fd;
 }
 

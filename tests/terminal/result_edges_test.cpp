@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "program_builds.h"
 #include "support/own_run.h"
 #include "support/paced_keys.h"
 #include "support/pane_test.h"
@@ -240,6 +241,77 @@ TEST(ResultFile, SizeLimitInsideALineLeavesWholeLines) {
     }
     EXPECT_TRUE(on_its_own_row) << shown.Dump();
     EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+}
+
+// A result file that its user may write but not read (mode 0200): the code
+// is written whole, and the final screen says so before it says why the
+// file cannot be shown.
+TEST(ResultFile, WriteOnlyFileGetsTheCodeAndSaysWhyItIsNotShown) {
+    if (!NeedsRootAndTmux() || std::system("command -v setpriv >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "needs root, setpriv and tmux, to run as a user the mode binds";
+    }
+    const std::string catalogue = SampleCatalogue();
+    TempDir dir;
+    fs::permissions(dir.Path(), fs::perms::all);
+    dir.WriteFile("geek_in.dat", catalogue);
+    dir.WriteFile("geek.res", "");
+    ASSERT_EQ(::chown((dir.Path() / "geek.res").c_str(), kOtherUser, kOtherUser), 0);
+    fs::permissions(dir.Path() / "geek.res", fs::perms::owner_write);
+    const ProgramInPane pane(
+        dir, PaneOptions{.program = "setpriv",
+                         .arguments = "--reuid=65534 --regid=65534 --clear-groups " +
+                                      ShellQuoted(PUNDARVELL_BINARY) + " -s -h"});
+    ASSERT_TRUE(pane.WaitForNamePrompt()) << pane.Session().Capture();
+    const KeyScript& keys = SampleRunKeys().keys;
+    const std::size_t last = keys.Keys().size() - 1;
+    ASSERT_EQ(SendPaced(pane.Session(), keys, 0, last, SampleOf(catalogue)), "");
+    SendScript(pane.Session(), keys, last, last + 1);
+    const std::optional<int> exit_code = pane.WaitForExit(10s);
+    ASSERT_TRUE(exit_code.has_value()) << pane.Session().Capture();
+    EXPECT_EQ(*exit_code, 5);
+    const std::string shown = ShownScreen::Of(pane.Session()).Dump();
+    EXPECT_NE(shown.find("Код был успешно записан в файл 'geek.res'.."), std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("Runtime error 005 at Reset geek.res."), std::string::npos) << shown;
+    fs::permissions(dir.Path() / "geek.res", fs::perms::owner_read);
+    EXPECT_EQ(dir.ReadFile("geek.res"), RunOwn(catalogue, keys, {"-s", "-h"}, LocalDate()).result);
+}
+
+// Under a limit on open files (ulimit -n) too tight for the start, from one
+// beyond the standard three (the loader needs it) up to enough for the
+// name prompt, every
+// run ends with runtime error 4 at the open that met it: never with the
+// warning of a missing catalogue or of a result file that cannot be made.
+// The Release program: the sanitizers need descriptors of their own.
+TEST(ResultFile, TooManyOpenFilesIsRuntimeErrorFour) {
+    if (!TmuxSession::Available()) {
+        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
+    }
+    const ProgramBuild& release = kProgramBuilds[1];
+    ASSERT_EQ(MissingProgram(release), "");
+    bool started = false;
+    for (int limit = 4; limit <= 16 && !started; ++limit) {
+        SCOPED_TRACE("ulimit -n " + std::to_string(limit));
+        TempDir dir;
+        dir.WriteFile("geek_in.dat", SampleCatalogue());
+        const std::string command = "ulimit -n " + std::to_string(limit) + "; exec " +
+                                    ShellQuoted(release.program) + " -s -h";
+        const ProgramInPane pane(
+            dir, PaneOptions{.program = "sh", .arguments = "-c " + ShellQuoted(command)});
+        const std::optional<int> exit_code = pane.WaitForExit(3s);
+        if (!exit_code) {
+            started = pane.WaitForNamePrompt();
+            EXPECT_TRUE(started) << pane.Session().Capture();
+            continue;
+        }
+        EXPECT_EQ(*exit_code, 4);
+        const std::string shown = ShownScreen::Of(pane.Session()).Dump();
+        EXPECT_TRUE(shown.find("Runtime error 004 at Reset geek_in.dat.") != std::string::npos ||
+                    shown.find("Runtime error 004 at Rewrite geek.res.") != std::string::npos)
+            << shown;
+        EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+    }
+    EXPECT_TRUE(started) << "no limit was enough to start";
 }
 
 }  // namespace
