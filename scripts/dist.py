@@ -8,9 +8,12 @@ of such a folder (make dist runs both).
 
 assemble copies the Debian package and the Windows zip, zips the hosted
 page's folder, copies the one-file page, writes the source archive of
-REPO's HEAD (git archive) and SHA256SUMS over them all. check verifies the
-sums (every file listed, nothing listed missing) and that each file holds
-what the README's Download section promises.
+REPO's HEAD (git archive, its files 0644 or 0755) and SHA256SUMS over them
+all. check verifies the sums (every file listed, nothing listed missing)
+and that each file holds what the README's Download section promises: the
+source archive only files and folders under its one folder, with no link
+out of it and no mode but 0644 and 0755; the Windows programs PE headers of
+x86-64, the questionnaire's own naming the version.
 """
 
 import argparse
@@ -37,6 +40,8 @@ DEB_FILES = ["./usr/bin/pundarvell", "./usr/bin/pundarvell-catalogue",
              "./usr/share/doc/pundarvell/copyright"]
 SOURCE_FILES = ["CMakeLists.txt", "Makefile", "README.md", "LICENSE", "data/geek_in.txt"]
 WASM_MAGIC = b"\0asm"
+PE_MACHINE_X86_64 = 0x8664
+SOURCE_MODES = {0o644, 0o755}
 
 
 class Failure(Exception):
@@ -92,7 +97,7 @@ def assemble(args):
     zip_folder(args.web, WEB_FILES, n["web"][:-len(".zip")], os.path.join(args.out, n["web"]))
     shutil.copy(os.path.join(args.web, n["one_file"]), args.out)
     with open(os.path.join(args.out, n["source"]), "wb") as out:
-        out.write(run("git", "archive", "--format=tar.gz",
+        out.write(run("git", "-c", "tar.umask=0022", "archive", "--format=tar.gz",
                       f"--prefix=pundarvell-{args.version}/", "HEAD", cwd=args.source))
     files = sorted(os.listdir(args.out))
     with open(os.path.join(args.out, SUMS), "w", encoding="ascii") as sums:
@@ -147,11 +152,23 @@ def check_deb(path, version):
     return tree.extractfile("./usr/share/pundarvell/geek_in.dat").read()
 
 
+def is_x86_64_program(data):
+    """The DOS header's MZ, and the PE signature where it points, for an
+    x86-64 machine."""
+    if len(data) < 0x40 or data[:2] != b"MZ":
+        return False
+    pe = int.from_bytes(data[0x3c:0x40], "little")
+    return (data[pe:pe + 4] == b"PE\0\0" and
+            int.from_bytes(data[pe + 4:pe + 6], "little") == PE_MACHINE_X86_64)
+
+
 def check_windows(path, version):
     n = names(version)["windows"]
     files = zip_members(path, n[:-len(".zip")], WINDOWS_FILES)
     for exe in ("pundarvell.exe", "pundarvell-catalogue.exe"):
-        check(files[exe][:2] == b"MZ", f"{n}: {exe} is not a Windows program")
+        check(is_x86_64_program(files[exe]), f"{n}: {exe} is not a 64-bit Windows program")
+    check(f"Pundarvell ver {version} ".encode("ascii") in files["pundarvell.exe"],
+          f"{n}: pundarvell.exe is not the questionnaire of version {version}")
     readme = files["README.txt"].decode("utf-8")
     check(readme.startswith(f"Pundarvell {version} "), f"{n}: README.txt begins {readme[:40]!r}")
     check(b"\r\n" in files["README.txt"] and b"\n" not in files["README.txt"].replace(b"\r\n", b""),
@@ -186,9 +203,25 @@ def check_one_file(path, version, wasm):
     check(held == wasm, f"{n}: the program inside is not the hosted page's pundarvell.wasm")
 
 
+def check_source_member(member, prefix, archive):
+    """A member that unpacks inside the archive's folder and nowhere else."""
+    name = member.name
+    parts = name.split("/")
+    check(not name.startswith("/") and ".." not in parts and parts[0] == prefix,
+          f"{archive}: {name!r} would unpack outside {prefix}/")
+    check(member.isfile() or member.isdir(),
+          f"{archive}: {name!r} is no plain file or folder")
+    mode = member.mode & 0o7777
+    check(mode == 0o755 if member.isdir() else mode in SOURCE_MODES,
+          f"{archive}: {name!r} has mode {mode:04o}")
+
+
 def check_source(path, version):
     prefix = f"pundarvell-{version}"
+    archive = os.path.basename(path)
     with tarfile.open(path) as tree:
+        for member in tree.getmembers():
+            check_source_member(member, prefix, archive)
         held = set(tree.getnames())
         missing = [name for name in SOURCE_FILES if f"{prefix}/{name}" not in held]
         check(not missing, f"{os.path.basename(path)} lacks {missing} under {prefix}/")

@@ -8,9 +8,11 @@ import base64
 import gzip
 import os
 import re
+import io
 import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
 import unittest
 import zipfile
@@ -42,6 +44,46 @@ def rezip_without(folder, zip_name, member_end):
     with zipfile.ZipFile(path, "w") as new:
         for info, data in kept:
             new.writestr(info, data)
+
+
+def retar(folder, change):
+    """The source archive written again, its members through `change`, which
+    gives each member's new header (or None to drop it) and may add more
+    at the end."""
+    path = os.path.join(folder, f"pundarvell-{VERSION}-source.tar.gz")
+    with tarfile.open(path) as old:
+        members = [(member, old.extractfile(member).read() if member.isfile() else None)
+                   for member in old.getmembers()]
+    with tarfile.open(path, "w:gz", format=tarfile.PAX_FORMAT) as new:
+        for member, data in change(members):
+            new.addfile(member, io.BytesIO(data) if data is not None else None)
+
+
+def with_member(name, kind=tarfile.REGTYPE, link="", mode=0o644):
+    def change(members):
+        added = tarfile.TarInfo(name)
+        added.type, added.linkname, added.mode = kind, link, mode
+        return members + [(added, b"" if kind == tarfile.REGTYPE else None)]
+    return change
+
+
+def with_mode(name_end, mode):
+    def change(members):
+        for member, _ in members:
+            if member.name.endswith(name_end):
+                member.mode = mode
+        return members
+    return change
+
+
+def rezip_with(folder, zip_name, member_end, data):
+    path = os.path.join(folder, zip_name)
+    with zipfile.ZipFile(path) as old:
+        kept = [(info, data if info.filename.endswith(member_end) else old.read(info))
+                for info in old.infolist()]
+    with zipfile.ZipFile(path, "w") as new:
+        for info, bytes_ in kept:
+            new.writestr(info, bytes_)
 
 
 def flip_byte(path, at):
@@ -117,6 +159,29 @@ class Dist(unittest.TestCase):
             ("another program inside the one-file page", lambda f: (
                 swap_wasm(f), resum(f)), "not the hosted page's pundarvell.wasm"),
         ]
+        source = f"pundarvell-{VERSION}"
+        for what, change, words in [
+            ("a member that climbs out", with_member(f"{source}/../escaped"), "would unpack outside"),
+            ("an absolute member", with_member("/tmp/absolute"), "would unpack outside"),
+            ("a member beside the folder", with_member("loose.txt"), "would unpack outside"),
+            ("a link to /etc/shadow", with_member(f"{source}/shadow", tarfile.SYMTYPE, "/etc/shadow"),
+             "no plain file or folder"),
+            ("a hard link out", with_member(f"{source}/passwd", tarfile.LNKTYPE, "/etc/passwd"),
+             "no plain file or folder"),
+            ("a member anyone may write", with_mode(f"{source}/README.md", 0o666), "has mode 0666"),
+            ("a group-writable folder", with_mode(f"{source}/data", 0o775), "has mode 0775"),
+        ]:
+            cases.append((f"the source archive with {what}",
+                          lambda f, change=change: (retar(f, change), resum(f)), words))
+        windows_zip = f"pundarvell-{VERSION}-win64.zip"
+        with open(os.path.join(ENV["WINDOWS_BUILD"], "pundarvell-catalogue.exe"), "rb") as f:
+            catalogue_tool = f.read()
+        for what, data, words in [
+            ("only a DOS header", b"MZ" + bytes(200), "pundarvell.exe is not a 64-bit Windows program"),
+            ("the catalogue tool", catalogue_tool, "is not the questionnaire of version"),
+        ]:
+            cases.append((f"pundarvell.exe replaced by {what}", lambda f, data=data: (
+                rezip_with(f, windows_zip, "/pundarvell.exe", data), resum(f)), words))
         for what, spoil, words in cases:
             with self.subTest(what):
                 spoilt = os.path.join(self.scratch, "spoilt")
