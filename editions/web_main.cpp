@@ -15,20 +15,22 @@
 #include "console/file_handle.h"
 #include "console/key_buffer.h"
 #include "console/key_codes.h"
+#include "driver/catalogue.h"
 #include "driver/geek_code_block.h"
 #include "driver/result_text.h"
 #include "driver/run_state.h"
 #include "driver/startup.h"
 #include "web/browser_keys.h"
 #include "web/embedded_data.h"
+#include "web/page_protocol.h"
 #include "web/run_folder.h"
 #include "web/web_device.h"
 
 namespace {
 
 constexpr std::string_view kCatalogueName = "geek_in.dat";
-// The run's answer when the page dropped it for a fresh one.
-constexpr int kRunAbandoned = -1;
+static_assert(static_cast<std::size_t>(page_protocol::kCatalogueBytes) == kSlotCount * kRecordSize,
+              "the page reads as much of a catalogue as the program does");
 
 WebDevice& PageDevice() {
     static const PsfFont font = PsfFont::Parse(ConsoleFontBytes());
@@ -104,7 +106,7 @@ EMSCRIPTEN_KEEPALIVE int pundarvell_run(const char* utf8_args) {
         device.RunEnded();
         return exit_code;
     } catch (const RunAbandoned&) {
-        return kRunAbandoned;
+        return page_protocol::kRunAbandoned;
     }
 }
 
@@ -113,13 +115,14 @@ EMSCRIPTEN_KEEPALIVE const char* pundarvell_code_so_far() {
     return Hand(PageDevice().CodeSoFar());
 }
 
-// The options the words give, by the program's own rules: 1 for no title
-// screen, 2 for no introduction.
+// The options the words give, by the program's own rules: kNoSplash for no
+// title screen, kNoIntro for no introduction.
 EMSCRIPTEN_KEEPALIVE int pundarvell_options(const char* utf8_args) {
     Console console(PageDevice());
     RunState state(console);
     ReadOptions(PageCommandLine(utf8_args), state);
-    return (state.ShowSplash ? 0 : 1) | (state.ShowIntro ? 0 : 2);
+    return (state.ShowSplash ? 0 : page_protocol::kNoSplash) |
+           (state.ShowIntro ? 0 : page_protocol::kNoIntro);
 }
 
 // The name of the result file that these words give, as the memory file
@@ -149,15 +152,16 @@ EMSCRIPTEN_KEEPALIVE const char* pundarvell_code_block(const char* utf8_args) {
     return Hand(result ? GeekCodeBlock(ReadResultText(result->bytes)) : "");
 }
 
-// A browser key press typed into the keyboard buffer: 0 when it is no PC
-// key, 1 when it is one, 2 when it is the Ctrl-C that ends a wait.
+// A browser key press typed into the keyboard buffer: kNoKey when it is no
+// PC key, kKeyTyped when it is one, kCtrlBreakTyped when it is the Ctrl-C
+// that ends a wait.
 EMSCRIPTEN_KEEPALIVE int pundarvell_key(const char* key, const char* code, int ctrl, int alt) {
     const std::optional<Key> pc = PcKey({key, code, ctrl != 0, alt != 0});
     if (!pc) {
-        return 0;
+        return page_protocol::kNoKey;
     }
     PageDevice().Type(*pc);
-    return pc->code == keys::kCtrlBreak ? 2 : 1;
+    return pc->code == keys::kCtrlBreak ? page_protocol::kCtrlBreakTyped : page_protocol::kKeyTyped;
 }
 
 // The keys typed ahead that the program has not read yet, and the room

@@ -1,9 +1,10 @@
 // The page as make web serves it, built from web/: the scripts of web/page/
 // joined in order and minified into page.js, and index.html with page.css
 // inlined (no round trip before the first text). The scripts learn the size
-// of the built pundarvell.wasm (OUT_DIR holds it) for the loading's progress.
+// of the built pundarvell.wasm (OUT_DIR holds it) for the loading's progress,
+// and the numbers of page_protocol.h, which the program shares with them.
 //
-//   node build_page.js OUT_DIR index.html page.css -- SCRIPT...
+//   node build_page.js OUT_DIR index.html page.css page_protocol.h -- SCRIPT...
 //
 // terser is Debian's node-terser, found through NODE_PATH.
 "use strict";
@@ -26,14 +27,42 @@ function inline(page, tag, text) {
   return page.replace(tag, () => text);
 }
 
-async function main() {
-  const [outDir, html, css, separator, ...scripts] = process.argv.slice(2);
-  if (separator !== "--" || scripts.length === 0) {
-    throw new Error("usage: build_page.js OUT_DIR index.html page.css -- SCRIPT...");
+// The header's constants by the names the scripts give them:
+// kRunAbandoned = -1 as __PUNDARVELL_RUN_ABANDONED__, 80 * 609 as 48720.
+function protocolValues(header) {
+  const values = {};
+  for (const [, name, expression] of header.matchAll(/inline constexpr int k(\w+) = ([^;]+);/g)) {
+    if (!/^-?\d+( \* \d+)*$/.test(expression)) {
+      throw new Error(`page_protocol.h: k${name} must be a whole number or a product of them`);
+    }
+    const placeholder = `__PUNDARVELL_${name.replace(/(?<=.)([A-Z])/g, "_$1").toUpperCase()}__`;
+    values[placeholder] = expression.split(" * ").reduce((product, n) => product * Number(n), 1);
   }
-  const wasmBytes = fs.statSync(path.join(outDir, "pundarvell.wasm")).size;
+  return values;
+}
+
+// Every placeholder in its value's place; one the build does not know fails it.
+function substituted(file, text, values) {
+  const out = text.replace(/__PUNDARVELL_\w+?__/g, (placeholder) => {
+    if (!(placeholder in values)) {
+      throw new Error(`${path.basename(file)}: ${placeholder} is not a value the build knows`);
+    }
+    return String(values[placeholder]);
+  });
+  return out;
+}
+
+async function main() {
+  const [outDir, html, css, protocol, separator, ...scripts] = process.argv.slice(2);
+  if (separator !== "--" || scripts.length === 0) {
+    throw new Error("usage: build_page.js OUT_DIR index.html page.css page_protocol.h -- SCRIPT...");
+  }
+  const values = {
+    ...protocolValues(fs.readFileSync(protocol, "utf8")),
+    __PUNDARVELL_WASM_BYTES__: fs.statSync(path.join(outDir, "pundarvell.wasm")).size,
+  };
   const sources = Object.fromEntries(scripts.map((file) => [path.basename(file),
-    fs.readFileSync(file, "utf8").replaceAll("__PUNDARVELL_WASM_BYTES__", String(wasmBytes))]));
+    substituted(file, fs.readFileSync(file, "utf8"), values)]));
   const script = await minify(sources, { ecma: 2020, compress: { passes: 2 }, mangle: true });
   fs.writeFileSync(path.join(outDir, "page.js"), script.code);
   const page = inline(fs.readFileSync(html, "utf8"), '<link rel="stylesheet" href="page.css">',

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "console/vga_palette.h"
+#include "web/page_protocol.h"
 #include "web/screen_mirror.h"
 
 // The page's side (PundarvellPage, web/page/main.js) of each device operation.
@@ -45,9 +46,6 @@ EM_JS(void, PageBell, (), {
 // clang-format on
 
 namespace {
-
-// The page's answer to PageAwaitKey and PageWaitUntil when it dropped the run.
-constexpr int kAbandoned = -1;
 
 // Browser timers are late by more than the terminal's: chained ones are
 // held to at least 4 ms, and a busy page's run later still.
@@ -129,7 +127,7 @@ void WebDevice::Announce(std::optional<Time> deadline) {
 void WebDevice::Block(std::optional<Time> deadline) {
     Announce(deadline);
     const int outcome = deadline ? PageWaitUntil(PageMs(*deadline).count()) : PageAwaitKey();
-    if (outcome == kAbandoned) {
+    if (outcome == page_protocol::kRunAbandoned) {
         throw RunAbandoned{};
     }
 }

@@ -5,11 +5,11 @@
 "use strict";
 
 const PageControls = (() => {
-  const kNoSplash = 1;
-  const kNoIntro = 2;
+  const kNoSplash = __PUNDARVELL_NO_SPLASH__;
+  const kNoIntro = __PUNDARVELL_NO_INTRO__;
   // The program reads at most 80 records of 609 bytes from a catalogue and
   // never what stands behind them, so neither does the page.
-  const kCatalogueBytes = 80 * 609;
+  const kCatalogueBytes = __PUNDARVELL_CATALOGUE_BYTES__;
 
   const $ = (id) => document.getElementById(id);
 

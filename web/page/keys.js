@@ -3,14 +3,14 @@
 "use strict";
 
 const PageKeys = (() => {
-  const kRunAbandoned = -1;
+  const kRunAbandoned = __PUNDARVELL_RUN_ABANDONED__;
   // The answers of waitUntil: the time has come, a Ctrl-C came, the run is dropped.
   const kWaitDone = 0;
   const kWaitBroken = 1;
   // The answers of pundarvell_key.
-  const kNoKey = 0;
-  const kKeyTyped = 1;
-  const kCtrlBreakTyped = 2;
+  const kNoKey = __PUNDARVELL_NO_KEY__;
+  const kKeyTyped = __PUNDARVELL_KEY_TYPED__;
+  const kCtrlBreakTyped = __PUNDARVELL_CTRL_BREAK_TYPED__;
 
   const $ = (id) => document.getElementById(id);
   const call = PageProgram.call;

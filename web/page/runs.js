@@ -4,7 +4,7 @@
 "use strict";
 
 const PageRuns = (() => {
-  const kRunAbandoned = -1;
+  const kRunAbandoned = __PUNDARVELL_RUN_ABANDONED__;
   const kCtrlBreakExit = 255;
   const kFolder = "/run";
   const kCatalogueName = "geek_in.dat";
