@@ -1,5 +1,6 @@
 #include "terminal/terminal_charset.h"
 
+#include <dirent.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <sys/stat.h>
@@ -9,8 +10,8 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
-#include <filesystem>
 #include <initializer_list>
+#include <string>
 
 #include "console/cp866.h"
 
@@ -147,14 +148,13 @@ std::string_view EnvironmentLocale() {
 // Whether a locale's character type file that the C library may open
 // there is no regular file: its open would wait on a FIFO for ever, or hold
 // a device. `locale` is a locale's own folder; its LC_CTYPE may be a folder
-// holding SYS_LC_CTYPE.
-bool HoldsIrregularCharacterType(const std::filesystem::path& locale) {
-    std::error_code error;
-    for (const std::filesystem::path& file :
-         {locale / "LC_CTYPE", locale / "LC_CTYPE/SYS_LC_CTYPE"}) {
-        const auto status = std::filesystem::status(file, error);
-        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-            !std::filesystem::is_directory(status)) {
+// holding SYS_LC_CTYPE. (POSIX calls, not std::filesystem, whose code
+// would triple the program's size.)
+bool HoldsIrregularCharacterType(const std::string& locale) {
+    for (const char* file : {"/LC_CTYPE", "/LC_CTYPE/SYS_LC_CTYPE"}) {
+        struct stat info {};
+        if (::stat((locale + file).c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
+            !S_ISDIR(info.st_mode)) {
             return true;
         }
     }
@@ -162,14 +162,21 @@ bool HoldsIrregularCharacterType(const std::filesystem::path& locale) {
 }
 
 bool AnyLocaleIrregular(const std::string& folder) {
-    std::error_code error;
-    std::filesystem::directory_iterator entry(folder, error);
-    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
-        if (HoldsIrregularCharacterType(entry->path())) {
-            return true;
+    DIR* entries = ::opendir(folder.c_str());
+    if (entries == nullptr) {
+        return false;
+    }
+    bool irregular = false;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != ".." &&
+            HoldsIrregularCharacterType(folder + "/" + std::string(name))) {
+            irregular = true;
+            break;
         }
     }
-    return false;
+    ::closedir(entries);
+    return irregular;
 }
 
 // Whether setlocale could be led to such a file: any locale folder of the
