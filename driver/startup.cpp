@@ -89,24 +89,27 @@ void WriteReport(Console& console, const RuntimeFault& fault) {
     console.WriteLine(RuntimeErrorReport(fault));
 }
 
-// Called while an ending is being handled: its exit code, after writing on
-// the screen what must survive. Anything that is no ending goes on up.
-int ExitCodeOfEnding(Console& console) {
+// Called while an ending is being handled: how the run ended, after
+// writing on the screen what must survive. Anything that is no ending goes
+// on up.
+RunEnd EndOfRun(Console& console) {
     try {
         throw;
+    } catch (const StartRefused& refused) {
+        return RunEnd{.exit_code = refused.exit_code, .warning = refused.kind};
     } catch (const ProgramEnd& end) {
-        return end.exit_code;
+        return RunEnd{.exit_code = end.exit_code};
     } catch (const RuntimeFault& fault) {
         WriteReport(console, fault);
-        return fault.error_number;
+        return RunEnd{.exit_code = fault.error_number, .runtime_error = true};
     } catch (const std::bad_alloc&) {
         WriteReport(console, RuntimeFault{kHeapOverflow, kHeapPlace});
-        return kHeapOverflow;
+        return RunEnd{.exit_code = kHeapOverflow, .runtime_error = true};
     } catch (const BreakRequested&) {
         console.WriteLine("^C");
-        return 255;
+        return RunEnd{.exit_code = 255};
     } catch (const TerminatedBySignal& signal) {
-        return 128 + signal.signal_number;
+        return RunEnd{.exit_code = 128 + signal.signal_number};
     }
 }
 
@@ -160,7 +163,7 @@ void FailStart(RunState& state, FailKind kind) {
                 "Внимание!.. Вы пытаетесь записать код в pабочий файл 'geek_in.dat'.."_cp866);
             console.WriteLine("Так нельзя!.. :) Укажите дpугой файл для кода!.. "_cp866);
     }
-    EndProgram(0);
+    throw StartRefused{{0}, kind};
 }
 
 void RunProgram(const CommandLine& command_line, RunState& state) {
@@ -192,18 +195,18 @@ std::string RuntimeErrorReport(const RuntimeFault& fault) {
     return "Runtime error " + std::string(number) + " at " + fault.place + ".";
 }
 
-int RunToExitCode(const CommandLine& command_line, Console& console) {
+RunEnd RunToEnd(const CommandLine& command_line, Console& console) {
     // Memory held back for the ending of a run that ran out of it: the
     // report and the last screen need a little.
     constexpr std::size_t kEndingReserve = 64 * 1024;
     std::unique_ptr<char[]> reserve(new (std::nothrow) char[kEndingReserve]);
-    int exit_code = 0;
+    RunEnd end;
     try {
         RunState state(console);
         RunProgram(command_line, state);
     } catch (...) {
         reserve.reset();
-        exit_code = ExitCodeOfEnding(console);
+        end = EndOfRun(console);
     }
     // The last screen is shown whatever happens meanwhile. An ending met by
     // this show itself (a signal that came just now, the terminal gone)
@@ -212,8 +215,12 @@ int RunToExitCode(const CommandLine& command_line, Console& console) {
     try {
         console.Show();
     } catch (...) {
-        exit_code = ExitCodeOfEnding(console);
+        end = EndOfRun(console);
         console.Show();
     }
-    return exit_code;
+    return end;
+}
+
+int RunToExitCode(const CommandLine& command_line, Console& console) {
+    return RunToEnd(command_line, console).exit_code;
 }

@@ -6,12 +6,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <string>
 
 #include "console/command_line.h"
 #include "console/console.h"
+#include "console/cp866.h"
 #include "console/local_date.h"
 #include "driver/inquiry.h"
 #include "driver/startup.h"
+#include "terminal/installed_catalogue.h"
 #include "terminal/terminal_charset.h"
 #include "terminal/terminal_device.h"
 
@@ -46,6 +50,28 @@ void ReportHeapOverflow() {
     std::fprintf(stderr, "Runtime error %03d at %s.\n", kHeapOverflow, kHeapPlace);
 }
 
+// After the warning that the folder holds no catalogue, once the terminal
+// is the shell's again (the warning screen stays as it is): one line on
+// standard error with the installed sample and how to copy it here.
+void HintInstalledCatalogue() {
+    const std::optional<std::string> copy = InstalledCatalogue();
+    if (!copy) {
+        return;
+    }
+    const TerminalCharset charset = TerminalCharset::FromLocale();
+    const std::string line = charset.PlainText("pundarvell: образец каталога: "_cp866) + *copy +
+                             charset.PlainText("; скопируйте его сюда: cp "_cp866) +
+                             ShellWord(*copy) + " .\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+// The run on the terminal, which is handed back when it ends.
+RunEnd RunOnTerminal(const CommandLine& command_line) {
+    TerminalDevice device;
+    Console console(device);
+    return RunToEnd(command_line, console);
+}
+
 }  // namespace
 
 // The program's own locale stays "C": only the terminal's charset comes
@@ -58,13 +84,16 @@ int main(int argc, char** argv) {
     }
     try {
         const CommandLine command_line(argc, argv);
-        if (const auto answer = InquiryAnswer(command_line)) {
+        if (const auto answer =
+                InquiryAnswer(command_line, UsageNotes{.catalogue_copy = InstalledCatalogue})) {
             return Answer(*answer);
         }
         SettleTimeZone();
-        TerminalDevice device;
-        Console console(device);
-        return RunToExitCode(command_line, console);
+        const RunEnd end = RunOnTerminal(command_line);
+        if (end.warning == FailKind::kNoCatalogue) {
+            HintInstalledCatalogue();
+        }
+        return end.exit_code;
     } catch (const NotATerminal& refusal) {
         std::fprintf(stderr, "pundarvell: %s\n", refusal.what());
         return 1;

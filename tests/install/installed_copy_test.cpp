@@ -128,6 +128,42 @@ TEST_F(InstalledCopy, ProgramWarnsInAFolderWithoutTheCatalogue) {
               std::string::npos)
         << shown;
     EXPECT_FALSE(dir.Exists("geek.res"));
+    // Once the terminal is the shell's again, below the warning: where the
+    // installed sample lies.
+    const std::size_t hint = shown.find("pundarvell: образец каталога: ");
+    EXPECT_NE(hint, std::string::npos) << shown;
+    EXPECT_GT(hint, shown.find("Этот файл должен лежать")) << shown;
+}
+
+// The line on standard error names the installed copy and the command that
+// copies it into the folder.
+TEST_F(InstalledCopy, ProgramNamesTheInstalledSampleOnStandardError) {
+    ASSERT_TRUE(TmuxInstalled());
+    const TempDir dir;
+    PaneOptions options = InstalledProgram();
+    options.arguments += " 2>err";
+    const ProgramInPane pane(dir, options);
+    ASSERT_TRUE(pane.WaitForExit().has_value()) << pane.Session().Capture();
+    const std::string copy = fs::canonical(Installed("share/pundarvell/geek_in.dat")).string();
+    EXPECT_EQ(dir.ReadFile("err"), "pundarvell: образец каталога: " + copy +
+                                       "; скопируйте его сюда: cp " + copy + " .\n");
+    const std::string shown = pane.Session().Capture();
+    EXPECT_NE(shown.find("Этот файл должен лежать в каталоге с запускаемой пpогpаммой!.."),
+              std::string::npos)
+        << shown;
+}
+
+// The usage names the installed copy and the command that copies it.
+TEST_F(InstalledCopy, UsageNamesTheInstalledSample) {
+    const std::string copy = fs::canonical(Installed("share/pundarvell/geek_in.dat")).string();
+    const CommandResult help =
+        RunShellCommand(ShellQuoted(Installed("bin/pundarvell").string()) + " --help");
+    EXPECT_EQ(help.exit_code, 0) << help.err;
+    EXPECT_NE(help.out.find("Образец каталога: " + copy +
+                            "; скопируйте его в свой каталог:\n  cp " + copy + " .\n"),
+              std::string::npos)
+        << help.out;
+    EXPECT_TRUE(help.out.ends_with("Подробнее: man pundarvell\n")) << help.out;
 }
 
 }  // namespace

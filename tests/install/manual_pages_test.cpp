@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -72,6 +73,21 @@ TEST_P(ManualPage, FooterNamesTheProjectVersion) {
     ASSERT_NE(footer, lines.rend());
     EXPECT_TRUE(footer->starts_with(std::string("Pundarvell ") + PUNDARVELL_VERSION + " "))
         << *footer;
+}
+
+// Words that man runs together, where an alternating macro (.BR) took the
+// rest of a sentence as its arguments: a sentence's end glued to the next
+// one, or a run of letters no word has.
+TEST_P(ManualPage, RunsNoWordsTogether) {
+    if (!GroffAvailable()) {
+        FAIL() << "groff is not installed (package groff-base; scripts/install-deps test)";
+    }
+    const CommandResult rendered = Render(GetParam(), "-P-cbou");
+    ASSERT_EQ(rendered.exit_code, 0) << rendered.err;
+    const std::regex run_together(R"([a-z)][.,;][A-Z][a-z]|[A-Za-z]{25,})");
+    for (const std::string& line : SqueezedLines(rendered.out)) {
+        EXPECT_FALSE(std::regex_search(line, run_together)) << line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ManualPage,
