@@ -50,6 +50,8 @@ add_custom_target(sample_catalogue ALL DEPENDS ${CMAKE_BINARY_DIR}/geek_in.dat)
 set(package_name pundarvell-${PROJECT_VERSION}-win64)
 set(staging ${CMAKE_BINARY_DIR}/zip/${package_name})
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/zip)
+# README.txt.in begins with a byte order mark, which Notepad before
+# Windows 10 needs to read UTF-8 as such; configure_file keeps it.
 configure_file(${CMAKE_SOURCE_DIR}/windows/README.txt.in ${CMAKE_BINARY_DIR}/README.txt
   @ONLY NEWLINE_STYLE CRLF)
 configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt NEWLINE_STYLE CRLF)

@@ -60,17 +60,39 @@ int Answer(const std::string& cp866_text) {
     return 0;
 }
 
+// Whether the console is the program's own: a window opened for it alone
+// (a double click, a shortcut), which closes the moment the program ends.
+bool OwnConsole() {
+    DWORD processes[2];
+    return GetConsoleProcessList(processes, 2) == 1;
+}
+
+// The run in the console. In a console of its own, a warning screen or the
+// report of a runtime error waits for a key, as it stands, so that it can be
+// read before the window goes; a break or a closed window ends the wait.
+RunEnd RunInConsole(const CommandLine& command_line) {
+    WindowsConsoleDevice device(kOutputPath);
+    Console console(device);
+    const RunEnd end = RunToEnd(command_line, console);
+    if ((end.warning || end.runtime_error) && OwnConsole()) {
+        try {
+            console.GetKey();
+        } catch (const BreakRequested&) {
+        } catch (const TerminatedBySignal&) {
+        }
+    }
+    return end;
+}
+
 }  // namespace
 
 int main() {
     try {
         const CommandLine command_line(CommandTail());
-        if (const auto answer = InquiryAnswer(command_line)) {
+        if (const auto answer = InquiryAnswer(command_line, UsageNotes{.more = "README.txt"})) {
             return Answer(*answer);
         }
-        WindowsConsoleDevice device(kOutputPath);
-        Console console(device);
-        return RunToExitCode(command_line, console);
+        return RunInConsole(command_line).exit_code;
     } catch (const NotAConsole& refusal) {
         std::fprintf(stderr, "pundarvell: %s\n", refusal.what());
         return 1;

@@ -68,6 +68,8 @@ TEST_F(WindowsPackage, HoldsOneFolderWithEverythingTheProgramNeeds) {
         EXPECT_NE(readme.find(text), std::string::npos) << text;
     }
     EXPECT_EQ(readme.find('\n'), readme.find("\r\n") + 1) << "Windows line ends";
+    // UTF-8 that Notepad before Windows 10 reads as such, not as the ANSI code page.
+    EXPECT_TRUE(readme.starts_with("\xEF\xBB\xBF")) << "a byte order mark";
     EXPECT_NE(read("LICENSE.txt").find("MIT"), std::string::npos);
 }
 

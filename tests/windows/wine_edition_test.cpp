@@ -141,6 +141,34 @@ TEST_F(WineEdition, HelpAnswersInTheConsoleAndOpensNothing) {
     EXPECT_EQ(pane.ConsoleAfter(), pane.ConsoleBefore());
 }
 
+// In a console of its own (a double click), the warning screen waits for a
+// key before the window would close, as it stands; in a console it shares
+// (a command prompt's) it ends at once, as the endings' table holds. The
+// usage points to the README beside the program, as Windows has no man.
+TEST_F(WineEdition, WarningWaitsForAKeyInAConsoleOfItsOwn) {
+    TempDir dir;
+    const WineProgramInPane pane(dir, WineOptions{.own_console = true});
+    ASSERT_TRUE(pane.Session().WaitFor("не существует или не найден")) << pane.Session().Capture();
+    EXPECT_FALSE(pane.WaitForExit(std::chrono::seconds(2)).has_value())
+        << "ended without a key: " << pane.Session().Capture();
+    EXPECT_NE(pane.Session().Capture().find(
+                  "Этот файл должен лежать в каталоге с запускаемой пpогpаммой!.."),
+              std::string::npos);
+    pane.Session().SendKeys("x");
+    const std::optional<int> ended = pane.WaitForExit();
+    ASSERT_TRUE(ended.has_value()) << pane.Session().Capture();
+    EXPECT_EQ(*ended, 0);
+}
+
+TEST_F(WineEdition, UsagePointsToTheReadme) {
+    TempDir dir;
+    const WineProgramInPane pane(dir, WineOptions{.arguments = "--help"});
+    ASSERT_TRUE(pane.WaitForExit().has_value()) << pane.Session().Capture();
+    const std::string shown = pane.Session().Capture();
+    EXPECT_NE(shown.find("Подробнее: README.txt"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("man pundarvell"), std::string::npos) << shown;
+}
+
 // The whole interview over the sample catalogue, held cell by cell against
 // the own run at every checkpoint; the result file is the own run's, byte
 // for byte.

@@ -45,15 +45,16 @@ std::string WineProgramInPane::Missing() {
 WineProgramInPane::WineProgramInPane(const TempDir& dir, const WineOptions& options) : dir_(dir) {
     const std::string pane_folder = dir.Path().string();
     const std::string folder = options.folder.empty() ? pane_folder : options.folder;
+    const std::string probe =
+        ShellQuoted((kBuild / "console-probe.exe").string()) +
+        (options.can_enlarge ? " --enlarge-when " + ShellQuoted(pane_folder + "/enlarge") : "") +
+        (options.watch_modes ? " --watch" : "") + " " + ShellQuoted(pane_folder + "/report.txt") +
+        " " + options.program;
+    const std::string program =
+        options.own_console ? ShellQuoted((kBuild / options.program).string()) : probe;
     dir.WriteFile("run.sh", "trap true INT HUP\nwhile [ ! -e go ]; do sleep 0.01; done\n(cd " +
                                 ShellQuoted(folder) + " && " + WineEnvironment() + "exec wine " +
-                                ShellQuoted((kBuild / "console-probe.exe").string()) +
-                                (options.can_enlarge
-                                     ? " --enlarge-when " + ShellQuoted(pane_folder + "/enlarge")
-                                     : "") +
-                                (options.watch_modes ? " --watch" : "") + " " +
-                                ShellQuoted(pane_folder + "/report.txt") + " " + options.program +
-                                " " + options.arguments +
+                                program + " " + options.arguments +
                                 ")\nrc=$?\nprintf 'rc=%s' $rc\necho $rc > rc.new && mv rc.new rc\n"
                                 "exec sleep 600\n");
     session_ = std::make_unique<TmuxSession>("sh ./run.sh", dir.Path().string(), options.columns,

@@ -26,6 +26,10 @@ struct WineOptions {
     // The cross build's program to run: pundarvell-vt.exe takes the VT path.
     std::string program = "pundarvell.exe";
     bool watch_modes = false;  // the probe reports the output modes of the run
+    // pundarvell.exe started by wine itself, without the probe, so that the
+    // console is the program's own (as a double click gives it); there is
+    // no report of the console then.
+    bool own_console = false;
 };
 
 class WineProgramInPane {
