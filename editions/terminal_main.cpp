@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <optional>
 #include <string>
 
@@ -13,7 +12,7 @@
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/local_date.h"
-#include "driver/inquiry.h"
+#include "driver/edition_main.h"
 #include "driver/startup.h"
 #include "terminal/installed_catalogue.h"
 #include "terminal/terminal_charset.h"
@@ -43,11 +42,6 @@ bool RoomToStart() {
     void* room = std::malloc(kStartRoom);
     std::free(room);
     return room != nullptr;
-}
-
-// Without allocating: there may be no room even for the report's text.
-void ReportHeapOverflow() {
-    std::fprintf(stderr, "Runtime error %03d at %s.\n", kHeapOverflow, kHeapPlace);
 }
 
 // After the warning that the folder holds no catalogue, once the terminal
@@ -82,30 +76,14 @@ int main(int argc, char** argv) {
         ReportHeapOverflow();
         return kHeapOverflow;
     }
-    try {
-        const CommandLine command_line(argc, argv);
-        if (const auto answer =
-                InquiryAnswer(command_line, UsageNotes{.catalogue_copy = InstalledCatalogue})) {
-            return Answer(*answer);
-        }
-        SettleTimeZone();
-        const RunEnd end = RunOnTerminal(command_line);
-        if (end.warning == FailKind::kNoCatalogue) {
-            HintInstalledCatalogue();
-        }
-        return end.exit_code;
-    } catch (const NotATerminal& refusal) {
-        std::fprintf(stderr, "pundarvell: %s\n", refusal.what());
-        return 1;
-    } catch (const TerminatedBySignal& signal) {
-        // Ended in the background before the run began: nothing was drawn.
-        return 128 + signal.signal_number;
-    } catch (const BreakRequested&) {
-        return 255;
-    } catch (const std::bad_alloc&) {
-        // Before the screen was taken, or while the last one was shown: the
-        // device has handed the terminal back by now.
-        ReportHeapOverflow();
-        return kHeapOverflow;
-    }
+    return RunEdition<NotATerminal>([&] { return CommandLine(argc, argv); },
+                                    UsageNotes{.catalogue_copy = InstalledCatalogue}, Answer,
+                                    [](const CommandLine& command_line) {
+                                        SettleTimeZone();
+                                        const RunEnd end = RunOnTerminal(command_line);
+                                        if (end.warning == FailKind::kNoCatalogue) {
+                                            HintInstalledCatalogue();
+                                        }
+                                        return end.exit_code;
+                                    });
 }

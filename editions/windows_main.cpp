@@ -4,14 +4,13 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/command_line.h"
 #include "console/console.h"
-#include "driver/inquiry.h"
+#include "driver/edition_main.h"
 #include "driver/startup.h"
 #include "windows/wide_text.h"
 #include "windows/windows_console_device.h"
@@ -87,20 +86,7 @@ RunEnd RunInConsole(const CommandLine& command_line) {
 }  // namespace
 
 int main() {
-    try {
-        const CommandLine command_line(CommandTail());
-        if (const auto answer = InquiryAnswer(command_line, UsageNotes{.more = "README.txt"})) {
-            return Answer(*answer);
-        }
-        return RunInConsole(command_line).exit_code;
-    } catch (const NotAConsole& refusal) {
-        std::fprintf(stderr, "pundarvell: %s\n", refusal.what());
-        return 1;
-    } catch (const std::bad_alloc&) {
-        // Before the screen was taken, or while the last one was shown: the
-        // device has handed the terminal back by now.
-        std::fprintf(stderr, "%s\n",
-                     RuntimeErrorReport(RuntimeFault{kHeapOverflow, kHeapPlace}).c_str());
-        return kHeapOverflow;
-    }
+    return RunEdition<NotAConsole>(
+        [] { return CommandLine(CommandTail()); }, UsageNotes{.more = "README.txt"}, Answer,
+        [](const CommandLine& command_line) { return RunInConsole(command_line).exit_code; });
 }
