@@ -96,10 +96,11 @@ EMSCRIPTEN_KEEPALIVE void pundarvell_prepare(int with_sample) {
 }
 
 // One whole run with the words of utf8_args as the command line; returns
-// its exit code.
-EMSCRIPTEN_KEEPALIVE int pundarvell_run(const char* utf8_args) {
+// its exit code. With catch_up_keys 0 or more, the run first catches up at
+// once with that many of the keys the run before read.
+EMSCRIPTEN_KEEPALIVE int pundarvell_run(const char* utf8_args, int catch_up_keys) {
     WebDevice& device = PageDevice();
-    device.Restart();
+    device.Restart(catch_up_keys < 0 ? std::nullopt : std::optional<std::size_t>(catch_up_keys));
     Console console(device);
     try {
         const int exit_code = RunToExitCode(PageCommandLine(utf8_args), console);
@@ -108,6 +109,16 @@ EMSCRIPTEN_KEEPALIVE int pundarvell_run(const char* utf8_args) {
     } catch (const RunAbandoned&) {
         return page_protocol::kRunAbandoned;
     }
+}
+
+// How many keys a fresh run catches up with to wait on the question before
+// the one the run is in: the last one answered with all the keys read, or,
+// when a step back is on its way already, before `read` keys (-1 for all).
+// -1 when there is none.
+EMSCRIPTEN_KEEPALIVE int pundarvell_previous_question(int read) {
+    const std::optional<std::size_t> keys =
+        PageDevice().PreviousQuestion(read < 0 ? std::nullopt : std::optional<std::size_t>(read));
+    return keys ? static_cast<int>(*keys) : -1;
 }
 
 // The Geek Code the screen shows so far, as a sentence to be read out.

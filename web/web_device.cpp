@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "console/vga_palette.h"
@@ -88,7 +89,42 @@ void WebDevice::PlaceCursor(const TextScreen& screen) const {
                screen.Shape().hidden ? 0 : 1);
 }
 
+void WebDevice::Restart(std::optional<std::size_t> catch_up) {
+    catching_up_ = catch_up.has_value();
+    catch_up_keys_ = trail_.FirstKeys(catch_up.value_or(0));
+    caught_up_with_ = 0;
+    trail_ = QuestionTrail();
+    Keys() = KeyBuffer();
+    canvas_known_ = false;
+    announcer_ = ScreenAnnouncer();
+}
+
+void WebDevice::RunEnded() {
+    if (catching_up_) {
+        CaughtUp();
+    }
+    trail_.Ended(KeysRead());
+    Announce(std::nullopt);
+}
+
+void WebDevice::Keep(Key key) {
+    const std::size_t waiting = Keys().Size();
+    Keys().Push(key);
+    if (Keys().Size() > waiting) {
+        trail_.Kept(key);
+    }
+}
+
 void WebDevice::Show(const TextScreen& screen) {
+    trail_.Shown(KeysRead(), screen);
+    if (catching_up_) {
+        caught_up_screen_ = screen;
+    } else {
+        Draw(screen);
+    }
+}
+
+void WebDevice::Draw(const TextScreen& screen) {
     bool changed = false;
     for (int row = 1; row <= TextScreen::kRows; ++row) {
         int first = 0;
@@ -113,7 +149,7 @@ void WebDevice::Show(const TextScreen& screen) {
 }
 
 WebDevice::Time WebDevice::Now() {
-    return std::chrono::duration_cast<Time>(PageMs(PageNow()));
+    return std::chrono::duration_cast<Time>(PageMs(PageNow())) + skipped_;
 }
 
 void WebDevice::Announce(std::optional<Time> deadline) {
@@ -124,23 +160,52 @@ void WebDevice::Announce(std::optional<Time> deadline) {
     }
 }
 
+bool WebDevice::CatchUp(std::optional<Time> deadline) {
+    if (deadline) {
+        skipped_ += std::max(Time{0}, *deadline - Now());
+        return true;
+    }
+    if (caught_up_with_ < catch_up_keys_.size()) {
+        Keep(catch_up_keys_[caught_up_with_++]);
+        return true;
+    }
+    CaughtUp();
+    return false;
+}
+
+void WebDevice::CaughtUp() {
+    catching_up_ = false;
+    catch_up_keys_.clear();
+    Draw(caught_up_screen_);
+}
+
 void WebDevice::Block(std::optional<Time> deadline) {
+    if (catching_up_ && CatchUp(deadline)) {
+        return;
+    }
     Announce(deadline);
-    const int outcome = deadline ? PageWaitUntil(PageMs(*deadline).count()) : PageAwaitKey();
+    const int outcome =
+        deadline ? PageWaitUntil(PageMs(*deadline - skipped_).count()) : PageAwaitKey();
     if (outcome == page_protocol::kRunAbandoned) {
         throw RunAbandoned{};
     }
 }
 
 void WebDevice::ToneOn(unsigned hertz) {
-    announcer_.ToneSounded();
-    PageToneOn(static_cast<int>(hertz));
+    if (!catching_up_) {
+        announcer_.ToneSounded();
+        PageToneOn(static_cast<int>(hertz));
+    }
 }
 
 void WebDevice::ToneOff() {
-    PageToneOff();
+    if (!catching_up_) {
+        PageToneOff();
+    }
 }
 
 void WebDevice::Bell() {
-    PageBell();
+    if (!catching_up_) {
+        PageBell();
+    }
 }

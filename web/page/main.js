@@ -14,6 +14,9 @@ const PundarvellPage = (() => {
     PageScreen.focus();
     PageRuns.start();
     PageOffline.ready();
+    PageBack.ready();
+    PagePicture.ready();
+    PageShare.ready();
   }
 
   function awaitKey() {

@@ -25,6 +25,8 @@ const PageRuns = (() => {
   let guarding = false;
   // The last run's result is downloaded or copied, or there is none.
   let kept = true;
+  // The next run's keys to catch up with (a step back), or -1.
+  let catchUp = -1;
 
   function status(text, failed = false) {
     const line = $("status");
@@ -35,9 +37,28 @@ const PageRuns = (() => {
   // Asks for a fresh run. However often it is asked within one task, one
   // run follows, after the run in progress (dropped at once) has ended.
   function start() {
+    request(-1);
+  }
+
+  // Back to the question before: a fresh run with the same words and
+  // catalogue, given at once the keys up to where that question started.
+  // Nothing before the first answer. Pressed again before that run has
+  // started, it goes back from where that run will be.
+  function back() {
     if (!loaded) {
       return;
     }
+    const keys = call("pundarvell_previous_question", false, catchUp);
+    if (keys >= 0) {
+      request(keys);
+    }
+  }
+
+  function request(keys) {
+    if (!loaded) {
+      return;
+    }
+    catchUp = keys;
     wanted = true;
     if (current) {
       PageKeys.abandon();
@@ -93,12 +114,15 @@ const PageRuns = (() => {
     if (catalogue) {
       Module.FS.writeFile(`${kFolder}/${kCatalogueName}`, catalogue.bytes);
     }
-    const args = $("args").value;
+    const keys = catchUp;
+    catchUp = -1;
+    // A step back runs with the words of the run it steps back in.
+    const args = keys >= 0 ? currentArgs : $("args").value;
     currentArgs = args;
     status("Идёт опрос" + (catalogue ? " по каталогу " + catalogue.name : "") + ".");
     let exitCode;
     try {
-      current = PageProgram.run(args);
+      current = PageProgram.run(args, keys);
       exitCode = await current;
     } catch (error) {
       status("Программа остановилась с ошибкой: " + error.message, true);
@@ -236,7 +260,7 @@ const PageRuns = (() => {
   }
 
   return {
-    start, startAfresh, mayDrop, mayEnd, status, keyAwaited,
+    start, startAfresh, back, mayDrop, mayEnd, status, keyAwaited,
     // The result is downloaded or copied: a new run may drop it.
     resultKept: () => { kept = true; },
     programLoaded: () => { loaded = true; },

@@ -97,6 +97,23 @@ const PageScreen = (() => {
     canvas.classList.toggle("smooth", cssScale * ratio < 1);
   }
 
+  // The screen as a still picture at a whole number of pixels a pixel: the
+  // canvas, with the cursor drawn where the program shows one.
+  function still(scale) {
+    const picture = document.createElement("canvas");
+    picture.width = canvas.width * scale;
+    picture.height = canvas.height * scale;
+    const painter = picture.getContext("2d");
+    painter.imageSmoothingEnabled = false;
+    painter.drawImage(canvas, 0, 0, picture.width, picture.height);
+    const c = cursorState;
+    if (c && c.visible && !cursorDrawn) {
+      painter.fillStyle = c.colour;
+      painter.fillRect(c.x * scale, c.y * scale, c.w * scale, c.h * scale);
+    }
+    return picture;
+  }
+
   function ready() {
     canvas = $("screen");
     context = canvas.getContext("2d");
@@ -106,7 +123,7 @@ const PageScreen = (() => {
   }
 
   return {
-    draw, cursor, ready,
+    draw, cursor, still, ready,
     element: () => canvas,
     focus: () => canvas.focus(),
   };
