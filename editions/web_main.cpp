@@ -82,6 +82,11 @@ std::string ResultUtf8(std::string_view cp866_bytes) {
     return text;
 }
 
+// A number of keys from the page, or none.
+std::optional<std::size_t> KeysOrNone(int keys) {
+    return keys == page_protocol::kNoCatchUp ? std::nullopt : std::optional<std::size_t>(keys);
+}
+
 }  // namespace
 
 extern "C" {
@@ -96,11 +101,11 @@ EMSCRIPTEN_KEEPALIVE void pundarvell_prepare(int with_sample) {
 }
 
 // One whole run with the words of utf8_args as the command line; returns
-// its exit code. With catch_up_keys 0 or more, the run first catches up at
-// once with that many of the keys the run before read.
+// its exit code. Unless catch_up_keys is kNoCatchUp, the run first catches
+// up at once with that many of the keys the run before read.
 EMSCRIPTEN_KEEPALIVE int pundarvell_run(const char* utf8_args, int catch_up_keys) {
     WebDevice& device = PageDevice();
-    device.Restart(catch_up_keys < 0 ? std::nullopt : std::optional<std::size_t>(catch_up_keys));
+    device.Restart(KeysOrNone(catch_up_keys));
     Console console(device);
     try {
         const int exit_code = RunToExitCode(PageCommandLine(utf8_args), console);
@@ -113,12 +118,11 @@ EMSCRIPTEN_KEEPALIVE int pundarvell_run(const char* utf8_args, int catch_up_keys
 
 // How many keys a fresh run catches up with to wait on the question before
 // the one the run is in: the last one answered with all the keys read, or,
-// when a step back is on its way already, before `read` keys (-1 for all).
-// -1 when there is none.
+// when a step back is on its way already, with the `read` keys it catches
+// up with (kNoCatchUp: none is). kNoCatchUp when there is no such question.
 EMSCRIPTEN_KEEPALIVE int pundarvell_previous_question(int read) {
-    const std::optional<std::size_t> keys =
-        PageDevice().PreviousQuestion(read < 0 ? std::nullopt : std::optional<std::size_t>(read));
-    return keys ? static_cast<int>(*keys) : -1;
+    const std::optional<std::size_t> keys = PageDevice().PreviousQuestion(KeysOrNone(read));
+    return keys ? static_cast<int>(*keys) : page_protocol::kNoCatchUp;
 }
 
 // The Geek Code the screen shows so far, as a sentence to be read out.

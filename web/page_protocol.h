@@ -11,6 +11,11 @@ namespace page_protocol {
 // waits (PageAwaitKey, PageWaitUntil), and then the run's own answer.
 inline constexpr int kRunAbandoned = -1;
 
+// A run from the start, catching up with no keys of the run before
+// (pundarvell_run); no step back on its way, or no question to go back to
+// (pundarvell_previous_question).
+inline constexpr int kNoCatchUp = -1;
+
 // The answers of pundarvell_key: no PC key, a key typed into the buffer,
 // the Ctrl-C that also ends a wait.
 inline constexpr int kNoKey = 0;

@@ -27,8 +27,8 @@ const PageProgram = (() => {
   }
 
   // One whole run with these command-line words: a promise of its exit
-  // code. With catchUp 0 or more, it first catches up at once with that
-  // many of the keys the run before read.
+  // code. Unless catchUp is kNoCatchUp, it first catches up at once with
+  // that many of the keys the run before read.
   function run(args, catchUp) {
     return Module.ccall("pundarvell_run", "number", ["string", "number"], [args, catchUp],
       { async: true });

@@ -5,6 +5,7 @@
 
 const PageRuns = (() => {
   const kRunAbandoned = __PUNDARVELL_RUN_ABANDONED__;
+  const kNoCatchUp = __PUNDARVELL_NO_CATCH_UP__;
   const kCtrlBreakExit = 255;
   const kFolder = "/run";
   const kCatalogueName = "geek_in.dat";
@@ -25,8 +26,8 @@ const PageRuns = (() => {
   let guarding = false;
   // The last run's result is downloaded or copied, or there is none.
   let kept = true;
-  // The next run's keys to catch up with (a step back), or -1.
-  let catchUp = -1;
+  // The next run's keys to catch up with (a step back), or kNoCatchUp.
+  let catchUp = kNoCatchUp;
 
   function status(text, failed = false) {
     const line = $("status");
@@ -37,7 +38,7 @@ const PageRuns = (() => {
   // Asks for a fresh run. However often it is asked within one task, one
   // run follows, after the run in progress (dropped at once) has ended.
   function start() {
-    request(-1);
+    request(kNoCatchUp);
   }
 
   // Back to the question before: a fresh run with the same words and
@@ -49,7 +50,7 @@ const PageRuns = (() => {
       return;
     }
     const keys = call("pundarvell_previous_question", false, catchUp);
-    if (keys >= 0) {
+    if (keys !== kNoCatchUp) {
       request(keys);
     }
   }
@@ -115,9 +116,9 @@ const PageRuns = (() => {
       Module.FS.writeFile(`${kFolder}/${kCatalogueName}`, catalogue.bytes);
     }
     const keys = catchUp;
-    catchUp = -1;
+    catchUp = kNoCatchUp;
     // A step back runs with the words of the run it steps back in.
-    const args = keys >= 0 ? currentArgs : $("args").value;
+    const args = keys !== kNoCatchUp ? currentArgs : $("args").value;
     currentArgs = args;
     status("Идёт опрос" + (catalogue ? " по каталогу " + catalogue.name : "") + ".");
     let exitCode;
