@@ -10,14 +10,6 @@
 
 namespace {
 
-// The label the program writes over the code area, and the prefix of the
-// code lines of the written file it shows at the end.
-constexpr std::string_view kCodeLabel = "Ваш Geek-код:"_cp866;
-constexpr int kCodeLabelRow = 18;
-constexpr int kCodeFirstRow = 19;
-constexpr int kCodeLastRow = 23;
-constexpr std::string_view kFileCodePrefix = "GC:";
-
 std::string Number(long long n) {
     return std::to_string(n);
 }
@@ -145,22 +137,6 @@ bool TypedOverBlank(const TextScreen& before, const TextScreen& after) {
            after.At(before.ScreenColumn(), before.ScreenRow()).character == ' ';
 }
 
-// The Geek Code's rows: under the code area's label, or the written file's
-// lines.
-bool IsCodeRow(const TextScreen& screen, int row) {
-    if (row >= kCodeFirstRow && row <= kCodeLastRow &&
-        TrimmedCells(screen, kCodeLabelRow).starts_with(kCodeLabel)) {
-        return true;
-    }
-    return TrimmedCells(screen, row).starts_with(kFileCodePrefix);
-}
-
-// A row as it is heard: a code token for token, other text with its
-// spaced-out words joined.
-std::string SpokenRow(const TextScreen& screen, int row, const std::string& text) {
-    return IsCodeRow(screen, row) ? CyrillicText(text) : SpokenText(text);
-}
-
 // The changed rows in full, one line each, as UTF-8.
 std::string TextChange(const TextScreen& before, const TextScreen& after) {
     std::vector<int> rows;
@@ -186,15 +162,6 @@ std::string TextChange(const TextScreen& before, const TextScreen& after) {
         }
     }
     return said;
-}
-
-bool SameText(const TextScreen& a, const TextScreen& b) {
-    for (int row = 1; row <= TextScreen::kRows; ++row) {
-        if (a.RowText(row) != b.RowText(row)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -231,18 +198,21 @@ std::string CodeAnnouncement(const TextScreen& screen) {
     return CyrillicText(std::string(kCodeLabel) + " " + code);
 }
 
-bool ScreenAnnouncer::StartsChanging(const TextScreen& shown) {
-    if (changing_ || SameText(shown, heard_)) {
-        return false;
+std::string ScreenAnnouncer::Typing(const TextScreen& shown) {
+    if (ListOn(shown)) {
+        return {};
     }
-    changing_ = true;
-    return true;
+    std::string said = TypedOutSpeech(heard_, shown, typed_, false);
+    typed_said_ = typed_said_ || !said.empty();
+    return said;
 }
 
 std::string ScreenAnnouncer::Settle(const TextScreen& shown) {
-    std::string said = Announcement(heard_, shown, between_);
+    std::string said = typed_said_ && !ListOn(shown) ? TypedOutSpeech(heard_, shown, typed_, true)
+                                                     : Announcement(heard_, shown, between_);
     heard_ = shown;
+    typed_ = {};
+    typed_said_ = false;
     between_ = {};
-    changing_ = false;
     return said;
 }

@@ -7,13 +7,14 @@
 // whether it is ticked; a tick as "отмечено" or "снято"; a refused tick
 // (the list's tone, or a Space that changed nothing) as why it was refused. Elsewhere: the rows
 // that changed, or only the characters typed or rubbed out at the cursor. Text the program types
-// out letter by letter is heard once, complete, since only the screens where the program waits for
-// a key are compared. All texts are UTF-8.
+// out letter by letter is heard in its finished pieces as it types (web/typed_out_speech.h), the
+// rest once it waits. All texts are UTF-8.
 
 #include <string>
 
 #include "console/device.h"
 #include "console/text_screen.h"
+#include "web/typed_out_speech.h"
 
 // What happened between the two screens besides what they show.
 struct Between {
@@ -33,14 +34,16 @@ public:
     // A key given to the program since it last settled; when it settles
     // again it has read them all.
     void KeyPressed(Key key) { between_.space_last = key == Key{' ', 0}; }
-    // True at the first change after a settled screen: the page marks its
-    // announcements busy until the program waits for the user again.
-    bool StartsChanging(const TextScreen& shown);
-    // The program waits for the user: what changed since it last did.
+    // The program waits out a delay, typing text out: what of it is
+    // finished and not heard yet, if anything.
+    std::string Typing(const TextScreen& shown);
+    // The program waits for the user: what changed since it last did and
+    // has not been heard while it typed.
     std::string Settle(const TextScreen& shown);
 
 private:
     TextScreen heard_;
+    TypedOut typed_;
+    bool typed_said_ = false;
     Between between_;
-    bool changing_ = false;
 };

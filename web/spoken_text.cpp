@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/cp866.h"
+#include "web/list_on_screen.h"
 
 namespace {
 
@@ -25,6 +26,22 @@ bool IsCyrillic(unsigned char c) {
     return (c >= 0x80 && c <= 0xAF) || (c >= 0xE0 && c <= 0xF7);
 }
 
+}  // namespace
+
+bool IsLetter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return IsLatin(byte) || IsCyrillic(byte);
+}
+
+// a-z, а-п and р-я, ё.
+bool IsLowercase(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 'a' && byte <= 'z') || (byte >= 0xA0 && byte <= 0xAF) ||
+           (byte >= 0xE0 && byte <= 0xEF) || byte == 0xF1;
+}
+
+namespace {
+
 char Cyrillic(char latin) {
     for (const auto& [look, cyrillic] : kLookAlikes) {
         if (look == latin) {
@@ -32,17 +49,6 @@ char Cyrillic(char latin) {
         }
     }
     return latin;
-}
-
-// a-z, а-п and р-я, ё.
-bool IsLowercase(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 0xA0 && c <= 0xAF) || (c >= 0xE0 && c <= 0xEF) ||
-           c == 0xF1;
-}
-
-bool IsLetter(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return IsLatin(byte) || IsCyrillic(byte);
 }
 
 bool IsWordCharacter(char c) {
@@ -68,7 +74,7 @@ std::string Unspaced(std::string_view text) {
         std::string letters;
         const bool starts_word = at == 0 || !IsWordCharacter(text[at - 1]);
         while (starts_word && next < text.size() && IsLetter(text[next]) &&
-               (letters.empty() || IsLowercase(static_cast<unsigned char>(text[next]))) &&
+               (letters.empty() || IsLowercase(text[next])) &&
                (next + 1 == text.size() || EndsWord(text[next + 1]))) {
             letters += text[next];
             end = next + 1;
@@ -118,4 +124,20 @@ std::string CyrillicText(std::string_view cp866_text) {
     std::string text(cp866_text);
     MadeCyrillic(text);
     return cp866::ToUtf8(text);
+}
+
+namespace {
+
+bool IsCodeRow(const TextScreen& screen, int row) {
+    if (row >= kCodeFirstRow && row <= kCodeLastRow &&
+        TrimmedCells(screen, kCodeLabelRow).starts_with(kCodeLabel)) {
+        return true;
+    }
+    return TrimmedCells(screen, row).starts_with(kFileCodePrefix);
+}
+
+}  // namespace
+
+std::string SpokenRow(const TextScreen& screen, int row, std::string_view cp866_text) {
+    return IsCodeRow(screen, row) ? CyrillicText(cp866_text) : SpokenText(cp866_text);
 }

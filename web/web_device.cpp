@@ -23,9 +23,6 @@ EM_JS(void, PageMirror, (const char* utf8_text), {
 EM_JS(void, PageAnnounce, (const char* utf8_text), {
     PundarvellPage.announce(UTF8ToString(utf8_text));
 });
-EM_JS(void, PageAnnouncementBusy, (), {
-    PundarvellPage.announcementBusy();
-});
 EM_ASYNC_JS(int, PageAwaitKey, (), {
     return await PundarvellPage.awaitKey();
 });
@@ -155,8 +152,8 @@ WebDevice::Time WebDevice::Now() {
 void WebDevice::Announce(std::optional<Time> deadline) {
     if (!deadline) {
         PageAnnounce(announcer_.Settle(shown_).c_str());
-    } else if (announcer_.StartsChanging(shown_)) {
-        PageAnnouncementBusy();
+    } else if (const std::string typed = announcer_.Typing(shown_); !typed.empty()) {
+        PageAnnounce(typed.c_str());
     }
 }
 

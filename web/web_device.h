@@ -65,8 +65,8 @@ private:
     // deadline or a Ctrl-C; throws RunAbandoned when the page dropped the run.
     void Block(std::optional<Time> deadline) override;
     // Waiting for a key, the program has settled: the screen reader hears
-    // what changed since it last did. Waiting out a delay with the screen
-    // changed, it is typing something out, heard once it settles.
+    // what changed since it last did. Waiting out a delay, it may be typing
+    // text out: the screen reader hears what of it is finished.
     void Announce(std::optional<Time> deadline);
     // While catching up: a wait is over at once, a key read takes the next
     // key to catch up with; false once there is none, and the screen is drawn.

@@ -1,21 +1,22 @@
 // The screen reader's side of the page, as a screen reader meets it: the
 // live region says what the program's announcer worked out at each key
-// (its rules have their table in screen_announcer_test.cpp), busy while
-// text types itself out; the code so far on F2 or the button; the mirror
-// silent but readable.
+// (its rules have their table in screen_announcer_test.cpp), and the text
+// the program types out as it types it, a finished piece at a time; the
+// code so far on F2 or the button; the mirror silent but readable.
 //
-//   node announce_test.js announcer
+//   node announce_test.js announcer|typed_speech
 "use strict";
 
 const { check, openPage, typeKeys, settle, runCase } = require("./browser_session.js");
 
-// Logs every new text of the live region while it is not busy (the same
-// text set again is no change a screen reader must speak), and counts the
-// changes made while it is. Watched from the document's first node: on a
-// busy machine the program may start, and speak, before DOMContentLoaded.
+// Logs every new text of the live region (the same text set again is no
+// change a screen reader must speak) with the page's clock, and whether
+// the region was ever marked busy, which would hold back what it says.
+// Watched from the document's first node: on a busy machine the program
+// may start, and speak, before DOMContentLoaded.
 function recordRegion() {
   window.heard = [];
-  window.busyChanges = 0;
+  window.heardAt = [];
   window.busySeen = false;
   let last = "";
   new MutationObserver(() => {
@@ -23,17 +24,13 @@ function recordRegion() {
     if (!region) {
       return;
     }
-    const busy = region.getAttribute("aria-busy") === "true";
-    window.busySeen = window.busySeen || busy;
+    window.busySeen = window.busySeen || region.getAttribute("aria-busy") === "true";
     if (region.textContent === last) {
       return;
     }
     last = region.textContent;
-    if (busy) {
-      ++window.busyChanges;
-    } else {
-      window.heard.push(last.trim());
-    }
+    window.heard.push(last.trim());
+    window.heardAt.push(performance.now());
   }).observe(document, { childList: true, characterData: true, subtree: true, attributes: true,
     attributeFilter: ["aria-busy"] });
 }
@@ -86,12 +83,13 @@ async function announcer(browser, server) {
   await mirrorIsSilentButReadable(session);
 
   expectHeard("Я", await hear(session, "Я"), (h) => h === "Я", "the typed letter");
-  const greeting = await hear(session, "Enter");
-  expectHeard("Enter", greeting, (h) => h.startsWith("Приятно познакомиться, Я") &&
-    h.includes("Нажмите 'Enter' для продолжения"), "the whole greeting");
-  const busy = await page.evaluate(() => ({ seen: window.busySeen, changes: window.busyChanges }));
-  check(busy.seen && busy.changes === 0,
-    `the greeting typed itself out with the region busy ${busy.seen}, changed ${busy.changes} times meanwhile`);
+  // The greeting is heard once it is typed, then the prompt under it.
+  const before = await heardCount(session);
+  await typeKeys(session, ["Enter"]);
+  await settle(session, false);
+  const greeting = await page.evaluate((n) => window.heard.slice(n), before);
+  check(JSON.stringify(greeting) === JSON.stringify(["Приятно познакомиться, Я!!!..",
+    "Нажмите 'Enter' для продолжения, 'ESC' для выхода..."]), `Enter: heard ${JSON.stringify(greeting)}`);
 
   const list = await hear(session, "Enter");
   expectHeard("Enter", list, (h) => h.startsWith("Ваша профессия... 22 пункта. ") &&
@@ -120,9 +118,9 @@ async function announcer(browser, server) {
   }
   const code = await hear(session, "F2");
   expectHeard("F2", code, (h) => h.startsWith("Ваш Geek-код: G") && h.endsWith(" a30"), "the code so far");
-  const before = await heardCount(session);
+  const beforeClick = await heardCount(session);
   await page.click("#read-code-so-far");
-  const again = await page.evaluate((n) => window.heard.slice(n), before);
+  const again = await page.evaluate((n) => window.heard.slice(n), beforeClick);
   check(JSON.stringify(again) === JSON.stringify([code]), `the button read out ${JSON.stringify(again)}`);
   check(await page.evaluate(() => document.activeElement.id) === "screen",
     "the button did not give the focus back to the screen");
@@ -135,7 +133,36 @@ async function announcer(browser, server) {
   const heard = await page.evaluate(() => window.heard);
   const mixed = heard.filter((h) => /[а-яё][a-z]|[a-z][а-яё]/i.test(h));
   check(mixed.length === 0, `Latin letters inside Russian words were heard: ${mixed.join(" | ")}`);
+  check(!await page.evaluate(() => window.busySeen), "the live region was marked busy");
   check(session.errors.length === 0, "page errors: " + session.errors.join("; "));
 }
 
-runCase({ announcer });
+const kMostSilentMs = 10000;
+
+// The title as it types itself out: its strip at once, each spelled-out
+// word once typed, the version, the prompt; after Enter the introduction's
+// first sentence once typed. Never ten seconds without a word, and the
+// region never busy.
+async function typed_speech(browser, server) {
+  const session = await openPage(browser, server, [], recordRegion);
+  const { page } = session;
+  await settle(session, false);
+  const { heard, heardAt } = await page.evaluate(() => ({ heard: window.heard, heardAt: window.heardAt }));
+  check(JSON.stringify(heard) === JSON.stringify(["Pundarvell [encoder]: Pundarvell team", "Pundarvell", "Encoder",
+    "Ver 5.1 - 09 Dec 99", "Нажмите 'Enter' для продолжения, 'ESC' для выхода..."]),
+  `the title was heard as ${JSON.stringify(heard)}`);
+  const gaps = heardAt.slice(1).map((at, i) => at - heardAt[i]);
+  console.log(`the title's silences: ${gaps.map((gap) => (gap / 1000).toFixed(1)).join(", ")} s`);
+  check(gaps.every((gap) => gap <= kMostSilentMs), `the title held a silence of ${Math.max(...gaps).toFixed(0)} ms`);
+  const pressed = await page.evaluate(() => performance.now());
+  await typeKeys(session, ["Enter"]);
+  const first = await page.waitForFunction((n) => window.heard.length > n &&
+    [window.heard[n], window.heardAt[n]], { timeout: 2 * kMostSilentMs }, heard.length);
+  const [sentence, at] = await first.jsonValue();
+  check(sentence === "Эта программа поможет написать Ваш собственный Geek-код!" && at - pressed <= kMostSilentMs,
+    `${((at - pressed) / 1000).toFixed(1)} s after Enter the introduction began with "${sentence}"`);
+  check(!await page.evaluate(() => window.busySeen), "the live region was marked busy");
+  check(session.errors.length === 0, "page errors: " + session.errors.join("; "));
+}
+
+runCase({ announcer, typed_speech });

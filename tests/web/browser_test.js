@@ -23,17 +23,28 @@ const {
 const codeReading = require("./code_reading_case.js");
 const { pictures, canvasPixels, comparePixels, compareText } = require("./screen_pictures.js");
 
+// Logs every text the live region is given.
+function recordHeard() {
+  window.heard = [];
+  new MutationObserver(() => {
+    const region = document.getElementById("announcer");
+    if (region && region.textContent !== window.heard.at(-1)) {
+      window.heard.push(region.textContent);
+    }
+  }).observe(document, { childList: true, characterData: true, subtree: true });
+}
+
 // At the final screen the code is heard token for token as the file has
 // it, single-letter tokens apart ("M L P E w"): in the screen's
-// announcement, and on F2 aloud and beside its button.
+// announcements, and on F2 aloud and beside its button.
 async function codeHeardAsWritten({ page }, shot) {
   const rows = shot.mirror.split("\n").filter((row) => row.startsWith("GC:"));
   const tokens = rows.map((row) => row.slice(3).trim()).filter((code) => code !== "").join(" ");
   check(/(^| )[A-Za-z] [A-Za-z] [A-Za-z]( |$)/.test(tokens), `the code "${tokens}" has no single-letter tokens in a row`);
-  const region = () => page.$eval("#announcer", (element) => element.textContent.trim());
-  const announced = await region();
-  const missing = rows.filter((row) => !announced.includes(row));
+  const announced = (await page.evaluate(() => window.heard)).join("\n");
+  const missing = rows.filter((row) => !announced.split("\n").includes(row));
   check(missing.length === 0, `the final screen was heard as "${announced}", without ${missing.join(" | ")}`);
+  const region = () => page.$eval("#announcer", (element) => element.textContent.trim());
   await page.keyboard.press("F2");
   const read = await region();
   const shown = await page.$eval("#code-so-far", (element) => element.textContent);
@@ -51,7 +62,7 @@ async function interview(browser, where) {
   const shots = reference(kSampleCatalogue, shotsFile);
   const images = pictures(kSampleCatalogue, shotsFile);
   const order = ["name_prompt", "category_ticks", "final_display", "ended"];
-  const session = await openPage(browser, where, shots.name_prompt.options, null,
+  const session = await openPage(browser, where, shots.name_prompt.options, recordHeard,
     shots.name_prompt.date);
   let typed = [];
   for (const name of order) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -24,6 +25,7 @@
 #include "support/temp_dir.h"
 #include "ui/choice_list.h"
 #include "ui/screen.h"
+#include "ui/title_screen.h"
 #include "web/spoken_text.h"
 
 namespace {
@@ -44,9 +46,14 @@ public:
         announcer_.KeyPressed(key);
         return key;
     }
+    // While the program types text out, what it has finished, with the
+    // time the typing has taken so far.
     void WaitMs(unsigned milliseconds) override {
-        busy_starts += announcer_.StartsChanging(shown_) ? 1 : 0;
+        if (std::string said = announcer_.Typing(shown_); !said.empty()) {
+            typed.push_back({typing_ms, said});
+        }
         scripted_.WaitMs(milliseconds);
+        typing_ms += milliseconds;
     }
     void ToneOn(unsigned hertz) override {
         announcer_.ToneSounded();
@@ -56,8 +63,14 @@ public:
     void Bell() override { scripted_.Bell(); }
     Date Today() override { return scripted_.Today(); }
 
+    struct Typed {
+        long long ms;
+        std::string text;
+        friend bool operator==(const Typed&, const Typed&) = default;
+    };
     std::vector<std::string> heard;
-    int busy_starts = 0;
+    std::vector<Typed> typed;
+    long long typing_ms = 0;
 
 private:
     ScriptedDevice scripted_;
@@ -308,15 +321,94 @@ TEST(CodeAnnouncementTest, TheCodeAreaOrTheWrittenFile) {
     EXPECT_EQ(CodeAnnouncement(console.Screen()), "Ваш Geek-код: GCS/E/O a30 PGP t");
 }
 
-TEST(ScreenAnnouncerTest, TypedOutTextIsHeardOnceWhenComplete) {
+// A prompt typed out and waiting at its end is one sentence, heard whole.
+TEST(ScreenAnnouncerTest, TypedOutPromptIsHeardWholeWhenItWaits) {
     AnnouncingDevice device(KeyScript().Enter());
     Console console(device);
     console.SetWindow(1, 1, 80, 24);
     WaitEnter(console);
     EXPECT_THROW(console.GetKey(), ScriptExhausted);
+    EXPECT_TRUE(device.typed.empty()) << device.typed.front().text;
     EXPECT_EQ(device.heard, (std::vector<std::string>{
                                 "Нажмите 'Enter' для продолжения, 'ESC' для выхода...", ""}));
-    EXPECT_EQ(device.busy_starts, 1);
+}
+
+using Typed = std::vector<AnnouncingDevice::Typed>;
+
+// The title: the strip at once, then each spelled-out word once typed, the
+// version once the program goes on from its row; the prompt when it waits.
+TEST(ScreenAnnouncerTest, TheTitleIsHeardWordByWordAsItTypes) {
+    AnnouncingDevice device(KeyScript().Enter());
+    Console console(device);
+    console.ResetScreen();
+    Splash(console);
+    EXPECT_EQ(device.typed, (Typed{{0, "Pundarvell [encoder]: Pundarvell team"},
+                                   {6000, "Pundarvell"},
+                                   {10500, "Encoder"},
+                                   {19430, "Ver 5.1 - 09 Dec 99"}}));
+    EXPECT_EQ(device.heard,
+              (std::vector<std::string>{"Нажмите 'Enter' для продолжения, 'ESC' для выхода..."}));
+}
+
+// The introduction, typed out for a minute and a half: heard as it types,
+// a sentence at a time, or a row where a sentence goes on below; the words
+// the rows break with a hyphen are heard whole. No silence is longer than
+// ten seconds, no piece longer than a row or two.
+TEST(ScreenAnnouncerTest, TheIntroductionIsHeardInSentencesAndRows) {
+    AnnouncingDevice device{KeyScript()};
+    Console console(device);
+    console.ResetScreen();
+    console.SetWindow(10, 2, 70, 23);
+    Intro(console);
+    EXPECT_THROW(console.GetKey(), ScriptExhausted);
+    std::vector<std::string> texts;
+    long long silence = 0;
+    long long last = 0;
+    for (const auto& [ms, text] : device.typed) {
+        texts.push_back(text);
+        silence = std::max(silence, ms - last);
+        last = ms;
+        EXPECT_LE(text.size(), 300u) << text;
+    }
+    silence = std::max(silence, device.typing_ms - last);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "Эта программа поможет написать Ваш собственный Geek-код!",
+                         "Пробелом выбирайте нужные пункты, жмите Enter чтобы",
+                         "закончить выбор..",
+                         "Следите за подсказками!..",
+                         "Иногда бывает\nвозможным выбор сразу нескольких пунктов!..",
+                         "Каждый параметр может иметь только одно дополнительное",
+                         "значение, которое почти всегда можно выбрать в",
+                         "'дополнительных параметрах'..",
+                         "Они везде одинаковы!..",
+                         "Если у вас возникнут какие-нить трудности, вы всегда",
+                         "можете связаться с автором этого продукта...",
+                         "Баг репорты направляйте на любой из предложенных адресов:",
+                         "2:5020/1818.101",
+                         "2:5030/3217.127",
+                     }));
+    EXPECT_EQ(device.heard, (std::vector<std::string>{"2:463/1024.1999"}));
+    EXPECT_LE(silence, 10000);
+}
+
+// A new screen drawn at once over an old one, then the prompt typed again
+// under it: the screen is heard as soon as the typing starts, its code token
+// for token, and the prompt, the same as before, once it waits.
+TEST(ScreenAnnouncerTest, AScreenDrawnBeforeATypedPromptIsHeardAtOnce) {
+    AnnouncingDevice device(KeyScript().Enter(2));
+    Console console(device);
+    console.SetWindow(1, 1, 80, 24);
+    console.Write("Вопрос"_cp866);
+    WaitEnter(console);
+    console.Write("Код был успешно записан в файл 'geek.res'.."_cp866);
+    console.MoveCursor(1, 3);
+    console.Write("GC: GCS d e h r y");
+    WaitEnter(console);
+    EXPECT_EQ(device.typed,
+              (Typed{{0, "Вопрос"},
+                     {8320, "Код был успешно записан в файл 'geek.res'..\nGC: GCS d e h r y"}}));
+    const std::string prompt = "Нажмите 'Enter' для продолжения, 'ESC' для выхода...";
+    EXPECT_EQ(device.heard, (std::vector<std::string>{prompt, prompt}));
 }
 
 // The sample catalogue from the name prompt to the first category list.

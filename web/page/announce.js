@@ -1,8 +1,8 @@
 // What a screen reader hears: the program's web device works out what
 // changed when the program waits for the user (web/screen_announcer.*) and
-// hands it here for the page's small live region. While the program types
-// text out the region is busy, so that the text is heard once, complete.
-// F2 or the "Прочитать код" button reads out the Geek Code so far.
+// hands it here for the page's small live region, also while it types text
+// out, a finished sentence or row at a time. F2 or the "Прочитать код"
+// button reads out the Geek Code so far.
 "use strict";
 
 const PageAnnouncer = (() => {
@@ -13,16 +13,11 @@ const PageAnnouncer = (() => {
   // The same words twice in a row (two ticks) are still a change of the
   // region's text, so that they are heard again.
   function announce(text) {
-    region.setAttribute("aria-busy", "false");
     shown.textContent = "";
     if (text === "") {
       return;
     }
     region.textContent = region.textContent === text ? text + "\u00A0" : text;
-  }
-
-  function busy() {
-    region.setAttribute("aria-busy", "true");
   }
 
   // Heard, and shown beside the button too, so that a click without a
@@ -51,5 +46,5 @@ const PageAnnouncer = (() => {
     });
   }
 
-  return { announce, busy, ready };
+  return { announce, ready };
 })();

@@ -31,7 +31,7 @@ const PundarvellPage = (() => {
     draw: PageScreen.draw, cursor: PageScreen.cursor, mirror: PageTextMirror.show,
     awaitKey, waitUntil: PageKeys.waitUntil,
     toneOn: PageTone.on, toneOff: PageTone.off, bell: PageTone.bell, ready,
-    announce: PageAnnouncer.announce, announcementBusy: PageAnnouncer.busy,
+    announce: PageAnnouncer.announce,
     // For the browser tests: whether the program waits for a key that has
     // not come, and how many typed keys it has not read yet.
     idle: PageKeys.idle,
