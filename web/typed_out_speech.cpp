@@ -56,7 +56,8 @@ std::vector<Piece> Unheard(const TextScreen& settled, const TextScreen& shown, T
         const std::string now = shown.RowText(row);
         if (was != now) {
             const std::size_t start = NewTextStart(was, now);
-            typed.new_from[index] = typed.written[index] ? std::min(typed.new_from[index], start) : start;
+            typed.new_from[index] =
+                typed.written[index] ? std::min(typed.new_from[index], start) : start;
             typed.written[index] = true;
         }
         const std::size_t end = now.find_last_not_of(' ');
@@ -135,7 +136,8 @@ std::optional<Cut> LastCut(const TextScreen& shown, const std::vector<Piece>& pi
             }
         }
         if (piece.done && !HoldsStop(text, piece.last)) {
-            const int end = EndsInHyphen(text, piece.last) ? WordStart(text, piece.last) - 1 : piece.last;
+            const int end =
+                EndsInHyphen(text, piece.last) ? WordStart(text, piece.last) - 1 : piece.last;
             if (end >= piece.first) {
                 cut = Cut{i, end};
             }
@@ -176,8 +178,9 @@ std::string TypedOutSpeech(const TextScreen& settled, const TextScreen& shown, T
         const Piece& piece = pieces[i];
         const int last = i == cut->piece ? cut->column : piece.last;
         const std::string text = shown.RowText(piece.row);
-        std::string_view cells = std::string_view(text).substr(
-            static_cast<std::size_t>(piece.first - 1), static_cast<std::size_t>(last - piece.first + 1));
+        std::string_view cells =
+            std::string_view(text).substr(static_cast<std::size_t>(piece.first - 1),
+                                          static_cast<std::size_t>(last - piece.first + 1));
         cells = cells.substr(0, cells.find_last_not_of(' ') + 1);
         const bool joins = hyphen_pending && IsLowercase(cells.front());
         if (!said.empty() && !joins) {
