@@ -169,7 +169,9 @@ def check_windows(path, version):
         check(is_x86_64_program(files[exe]), f"{n}: {exe} is not a 64-bit Windows program")
     check(f"Pundarvell ver {version} ".encode("ascii") in files["pundarvell.exe"],
           f"{n}: pundarvell.exe is not the questionnaire of version {version}")
-    readme = files["README.txt"].decode("utf-8")
+    # The byte order mark tells old Notepad that the text is UTF-8.
+    check(files["README.txt"].startswith(b"\xef\xbb\xbf"), f"{n}: README.txt has no byte order mark")
+    readme = files["README.txt"].decode("utf-8-sig")
     check(readme.startswith(f"Pundarvell {version} "), f"{n}: README.txt begins {readme[:40]!r}")
     check(b"\r\n" in files["README.txt"] and b"\n" not in files["README.txt"].replace(b"\r\n", b""),
           f"{n}: README.txt has other line ends than CR LF")
