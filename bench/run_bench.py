@@ -292,6 +292,9 @@ def web_rows(web):
         Row("Web page: key to the canvas's drawing, ms (median / max)",
             median_and_max(web["key_ms"]), target=round(FRAME_MS, 1),
             target_text="≤ 16.7 (a frame)", digits=2, judge_index=1),
+        Row(f"Web page: back from the written code to the last question, caught up to its "
+            f"drawing, ms (median / max of {len(web['catch_up_ms'])})",
+            median_and_max(web["catch_up_ms"]), target=300, target_text="< 300", judge_index=1),
         Row(f"Web page: characters handed to a screen reader per key in a list "
             f"(mean of {web['announced']['keys']})",
             web["announced"]["characters"] / web["announced"]["keys"], target=120,

@@ -27,6 +27,8 @@
 //                  and Space over two lists, a refused tick among them), and the keys
 // key_work_ms      main-thread work per Down press in a list (the median of rounds
 //                  taken in turn with the floor's)
+// catch_up_ms      Alt+Backspace at the written code shown at the end to the canvas's
+//                  drawing of the last question, caught up with from the start, per press
 // floors           the same figures of pages that do only what cannot be left out,
 //                  loaded in turn with the page (first_frame_ms) in rotated order:
 //                  canvas_frame_ms (a page with only the canvas, drawn once),
@@ -192,6 +194,41 @@ async function keyToDrawing(page) {
     latencies.push(await page.evaluate((n) => window.drawings[n] - window.presses[window.presses.length - 1], drawn));
   }
   return latencies;
+}
+
+// The whole interview with every list as it is, to the written code shown
+// at the end; then back to the last question and on to the end again.
+const kToTheEnd = ["T", "Enter", "Enter", "Enter", "3", "0", ...Array(6).fill("Enter"), "5",
+  ...Array(35).fill("Enter"), "y", ...Array(8).fill("Enter")];
+const kCatchUps = 7;
+
+async function catchUpFromTheLastStep(page) {
+  const press = async (key, alt) => {
+    if (alt) {
+      await page.keyboard.down("Alt");
+    }
+    await page.keyboard.press(key);
+    if (alt) {
+      await page.keyboard.up("Alt");
+    }
+    await page.waitForFunction(() => PundarvellPage.idle());
+  };
+  for (const key of kToTheEnd) {
+    await press(key, false);
+  }
+  const times = [];
+  for (let i = 0; i < kCatchUps; ++i) {
+    const drawn = await page.evaluate(() => window.drawings.length);
+    await press("Backspace", true);
+    times.push(await page.evaluate((n) => {
+      if (window.drawings.length === n) {
+        throw new Error("going back drew nothing");
+      }
+      return window.drawings[window.drawings.length - 1] - window.presses[window.presses.length - 1];
+    }, drawn));
+    await press("Enter", false);
+  }
+  return times;
 }
 
 function firstVisitFolder(webBuild) {
@@ -367,6 +404,9 @@ async function main() {
     const floorPage = await openPage(browser, `${floorOrigin}/canvas_only.html`);
     const [key_work_ms, canvas_key_work_ms] = await keyWorkInTurn(page, floorPage);
     await floorPage.close();
+    const catchUpPage = await openPage(browser, url);
+    const catch_up_ms = await catchUpFromTheLastStep(catchUpPage);
+    await catchUpPage.close();
     const one_file = { ...sizes([single]),
       first_frame_ms: await firstFrames(browser, pathToFileURL(single).href + "?args=-s%20-h") };
     const hosted_bytes = sizes(kHostedFiles.map((name) => path.join(folder, name)));
@@ -377,7 +417,7 @@ async function main() {
     const floor_figures = { canvas_frame_ms, wasm_frame_ms, canvas_key_work_ms };
     console.log(JSON.stringify({ first_frame_ms, slow_link, lighthouse: await lighthouse(webBuild),
       gzip_bytes: { program, page: page_total }, hosted_bytes, one_file, offline_ms, idle_prompt,
-      idle_list, key_ms, announced, key_work_ms, floors: floor_figures, wasm_bytes }));
+      idle_list, key_ms, announced, key_work_ms, catch_up_ms, floors: floor_figures, wasm_bytes }));
   } finally {
     await browser.close();
     server.close();
