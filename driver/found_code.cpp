@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "console/cp866.h"
+#include "driver/geek_code_grammar.h"
 
 namespace {
 
@@ -50,8 +52,26 @@ std::string LowerAscii(std::string_view text) {
     return lower;
 }
 
-bool ContainsNoCase(std::string_view text, std::string_view lower_needle) {
-    return LowerAscii(text).find(lower_needle) != std::string::npos;
+// The Latin letters of a text in lower case, everything else left out:
+// "-----BEGIN GEEK CODE BLOCK-----" and "---BEGIN GEEKCODE---" alike.
+std::string LettersOnly(std::string_view text) {
+    std::string letters;
+    for (const char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            letters += Lower(c);
+        }
+    }
+    return letters;
+}
+
+enum class BlockEdge { kNone, kBegin, kEnd };
+
+BlockEdge EdgeOf(std::string_view line) {
+    const std::string letters = LettersOnly(line);
+    if (letters.find("begingeekcode") != std::string::npos) {
+        return BlockEdge::kBegin;
+    }
+    return letters.find("endgeekcode") != std::string::npos ? BlockEdge::kEnd : BlockEdge::kNone;
 }
 
 int HexDigit(char c) {
@@ -62,13 +82,17 @@ int HexDigit(char c) {
 }
 
 // Quoted-printable's soft line breaks and "=XX" bytes undone. A code never
-// holds "=", so a text that is no quoted-printable loses nothing by it but
-// an "=" before two capital hex digits, which no frame writes.
+// holds "=", and quoted-printable writes a "=" of the text as "=3D", so
+// two "=" side by side are a frame ("=====BEGIN"), kept as they stand. A
+// text that is no quoted-printable loses nothing by it but a lone "="
+// before two capital hex digits, which no frame writes.
 std::string UndoQuotedPrintable(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '=') {
+        const bool in_run =
+            (i > 0 && bytes[i - 1] == '=') || (i + 1 < bytes.size() && bytes[i + 1] == '=');
+        if (bytes[i] != '=' || in_run) {
             out += bytes[i];
             continue;
         }
@@ -146,13 +170,41 @@ std::string PlainSigns(std::string_view utf8) {
     return out;
 }
 
-// A line as mail quotes it ("> ", "> > ", ">>") and as signed mail escapes
-// a leading dash ("- -----END…").
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The length of a FidoNet quote's lead, the author's initials and ">"
+// (" AP> ", " SK>> "), at the start of the line; 0 where there is none.
+// Initials are at most three letters, Latin or Cyrillic, and the ">" is
+// followed by a blank: no token of a code ends in ">".
+std::size_t InitialsQuote(std::string_view line) {
+    std::size_t pos = 0;
+    int letters = 0;
+    while (pos < line.size() && letters <= 3) {
+        const std::size_t start = pos;
+        const char32_t cp = cp866::DecodeUtf8(line, pos);
+        if (!(cp < 0x80 ? IsAsciiLetter(static_cast<char>(cp)) : (cp >= 0x401 && cp <= 0x451))) {
+            pos = start;
+            break;
+        }
+        ++letters;
+    }
+    const std::size_t signs = line.find_first_not_of('>', pos);
+    const bool quoted = letters >= 1 && letters <= 3 && line.substr(pos).starts_with('>') &&
+                        (signs == std::string_view::npos || IsBlank(line[signs]));
+    return quoted ? std::min(signs, line.size()) : 0;
+}
+
+// A line as mail quotes it ("> ", "> > ", ">>", FidoNet's " AP> ") and as
+// signed mail escapes a leading dash ("- -----END…").
 std::string_view Unquoted(std::string_view line) {
     for (;;) {
         const std::string_view rest = Trimmed(line);
         if (rest.starts_with('>')) {
             line = rest.substr(1);
+        } else if (const std::size_t quote = InitialsQuote(rest); quote > 0) {
+            line = rest.substr(quote);
         } else if (rest.starts_with("- ")) {
             return rest.substr(2);
         } else {
@@ -173,37 +225,50 @@ std::optional<std::string> VersionNumber(std::string_view text) {
 }
 
 // The labels people put before a one-line code: "Geek Code:", "geekcode:",
-// "GeekCode v3.12:", "X-GC-3.12:", "X-Geek-Code:". How many words the label
-// takes, and the version it names.
+// "GeekCode v3.12:", "X-GC-3.12:", "X-Geek-Code:", "My Geek Code:". How
+// many words the label takes, and the version it names.
 struct Label {
     std::size_t words = 0;
     std::optional<std::string> version;
 };
 
-Label LabelAt(const std::vector<std::string_view>& words) {
+// A label's name holds one of these at the start of a word, after any
+// words of its own ("my", "мой"), and then nothing but a version.
+constexpr std::array<std::string_view, 4> kLabelNames = {"geek code", "geek-code", "geekcode",
+                                                         "gc"};
+constexpr std::size_t kLabelWords = 4;
+
+bool NamesTheCode(std::string_view name, std::optional<std::string>& version) {
+    for (const std::string_view known : kLabelNames) {
+        for (std::size_t at = name.find(known); at != std::string_view::npos;
+             at = name.find(known, at + 1)) {
+            if (at > 0 && name[at - 1] != ' ' && name[at - 1] != '-') {
+                continue;
+            }
+            std::string_view rest = name.substr(at + known.size());
+            while (rest.starts_with(' ') || rest.starts_with('-')) {
+                rest.remove_prefix(1);
+            }
+            version = VersionNumber(rest);
+            if (rest.empty() || version) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+Label LabelAt(std::span<const std::string_view> words) {
     std::string joined;
-    for (std::size_t count = 1; count <= std::min<std::size_t>(3, words.size()); ++count) {
+    for (std::size_t count = 1; count <= std::min(kLabelWords, words.size()); ++count) {
         joined += LowerAscii(words[count - 1]);
         if (!joined.ends_with(':')) {
             joined += ' ';
             continue;
         }
-        std::string_view name = std::string_view(joined).substr(0, joined.size() - 1);
-        if (name.starts_with("x-")) {
-            name.remove_prefix(2);
-        }
-        for (const std::string_view known : {"geek code", "geek-code", "geekcode", "gc"}) {
-            if (!name.starts_with(known)) {
-                continue;
-            }
-            std::string_view rest = name.substr(known.size());
-            while (rest.starts_with(' ') || rest.starts_with('-')) {
-                rest.remove_prefix(1);
-            }
-            const std::optional<std::string> version = VersionNumber(rest);
-            if (rest.empty() || version) {
-                return {count, version};
-            }
+        std::optional<std::string> version;
+        if (NamesTheCode(std::string_view(joined).substr(0, joined.size() - 1), version)) {
+            return {count, version};
         }
         return {};
     }
@@ -218,18 +283,59 @@ bool IsVersionWord(std::string_view word) {
     return LowerAscii(word) == "version:" || LowerAscii(word) == "version";
 }
 
+// The words of a code's line: the frame's side before them ("* ", "| ")
+// counted apart, and "Version:3.12" written without a blank taken as two.
+struct LineWords {
+    std::vector<std::string_view> words;
+    std::size_t frame = 0;  // the frame words the line begins with
+};
+
+LineWords WordsOf(std::string_view line) {
+    LineWords line_words{SplitWords(line), 0};
+    std::vector<std::string_view>& words = line_words.words;
+    while (line_words.frame < words.size() && IsFrameWord(words[line_words.frame])) {
+        ++line_words.frame;
+    }
+    const std::size_t first = line_words.frame;
+    constexpr std::string_view kVersionLabel = "version:";
+    if (first < words.size() && words[first].size() > kVersionLabel.size() &&
+        LowerAscii(words[first]).starts_with(kVersionLabel)) {
+        words.insert(words.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+                     words[first].substr(kVersionLabel.size()));
+        words[first] = words[first].substr(0, kVersionLabel.size());
+    }
+    return line_words;
+}
+
+// Whether the line goes on with a labelled code: half its words, at the
+// least, are 3.12 tokens.
+bool ContinuesCode(const LineWords& line) {
+    const std::size_t words = line.words.size() - line.frame;
+    std::size_t tokens = 0;
+    for (std::size_t i = line.frame; i < line.words.size(); ++i) {
+        const std::optional<GeekToken> token = ParseGeekToken(line.words[i]);
+        tokens += token && token->rest.empty() ? 1 : 0;
+    }
+    return words > 0 && 2 * tokens >= words;
+}
+
+bool IsLabelled(const LineWords& line) {
+    return LabelAt(std::span(line.words).subspan(line.frame)).words > 0;
+}
+
 class Finder {
 public:
     Finder(std::string_view text, std::size_t max_words) : max_words_(max_words) {
         std::size_t start = 0;
         while (start <= text.size()) {
-            const std::size_t end = std::min(text.find('\n', start), text.size());
+            const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
             lines_.push_back(text.substr(start, end - start));
-            start = end + 1;
+            start = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
         }
         for (const std::string_view line : lines_) {
-            block_ = block_ || ContainsNoCase(line, "begin geek code");
+            block_ = block_ || EdgeOf(line) == BlockEdge::kBegin;
             result_file_ = result_file_ || line.starts_with(kCodePrefix);
+            labelled_ = labelled_ || IsLabelled(WordsOf(Unquoted(line)));
         }
     }
 
@@ -257,8 +363,8 @@ private:
         if (TakeArmour(line)) {
             return;
         }
-        if (ContainsNoCase(line, "begin geek code") || ContainsNoCase(line, "end geek code")) {
-            in_block_ = ContainsNoCase(line, "begin geek code");
+        if (const BlockEdge edge = EdgeOf(line); edge != BlockEdge::kNone) {
+            in_block_ = edge == BlockEdge::kBegin;
             Skip(line);
             return;
         }
@@ -266,7 +372,20 @@ private:
             Skip(line);
             return;
         }
+        if (!block_ && labelled_ && !TakesLabelledLine(line)) {
+            Skip(line);
+            return;
+        }
         TakeWords(line, false);
+    }
+
+    // In a text with a labelled code and no block (a signature, a mail's
+    // headers) the code is the labelled line and the lines that go on
+    // with it; the name, the address and the rest around it are no code.
+    bool TakesLabelledLine(std::string_view line) {
+        const LineWords words = WordsOf(line);
+        in_label_ = IsLabelled(words) || (in_label_ && ContinuesCode(words));
+        return in_label_;
     }
 
     // A signed message's armour around the block: its header lines, and the
@@ -287,11 +406,7 @@ private:
     // In a result file only its "GC:" lines are code; the header and the
     // closing line are set aside, and any other line after the code is
     // read too, with a note, since the program never writes one.
-    void TakeResultLine(std::string_view raw) {
-        std::string_view line = raw;
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
+    void TakeResultLine(std::string_view line) {
         if (line.starts_with(kCodePrefix)) {
             seen_code_ = true;
             found_.skipped.emplace_back(kCodePrefix);
@@ -317,19 +432,24 @@ private:
     }
 
     void TakeWords(std::string_view line, bool by_program) {
-        std::vector<std::string_view> words = SplitWords(line);
-        std::size_t first = 0;
-        if (!by_program && !words.empty() && IsVersionWord(words[0])) {
-            first = TakeVersion(words);
+        LineWords line_words = by_program ? LineWords{SplitWords(line), 0} : WordsOf(line);
+        const std::vector<std::string_view>& words = line_words.words;
+        std::size_t first = line_words.frame;
+        for (std::size_t i = 0; i < first; ++i) {
+            found_.skipped.emplace_back(words[i]);
+        }
+        const std::span<const std::string_view> rest = std::span(words).subspan(first);
+        if (!by_program && !rest.empty() && IsVersionWord(rest.front())) {
+            first += TakeVersion(rest);
         } else if (!by_program) {
-            const Label label = LabelAt(words);
+            const Label label = LabelAt(rest);
             for (std::size_t i = 0; i < label.words; ++i) {
-                found_.skipped.emplace_back(words[i]);
+                found_.skipped.emplace_back(rest[i]);
             }
             if (label.version) {
                 found_.version = label.version;
             }
-            first = label.words;
+            first += label.words;
         }
         CodeLineFound found{std::string(by_program ? line : Trimmed(line)), {}, by_program};
         for (std::size_t i = first; i < words.size(); ++i) {
@@ -350,7 +470,7 @@ private:
     // "Version: 3.12" or "Version 3.1": the version noted, anything after it
     // on the line read as code. A Version line that names no number (a
     // program's) is set aside whole.
-    std::size_t TakeVersion(const std::vector<std::string_view>& words) {
+    std::size_t TakeVersion(std::span<const std::string_view> words) {
         const std::optional<std::string> version =
             words.size() > 1 ? VersionNumber(words[1]) : std::nullopt;
         if (!version) {
@@ -376,6 +496,8 @@ private:
     bool in_signature_ = false;
     bool after_signed_header_ = false;
     bool seen_code_ = false;
+    bool labelled_ = false;
+    bool in_label_ = false;
     FoundCode found_;
 };
 

@@ -58,7 +58,8 @@ std::string_view MarksAt(std::string_view text) {
     return text.substr(0, end);
 }
 
-// The marks, ">" and parentheses after a rating, in any order.
+// The marks, ">" and parentheses after a rating, in any order. The marks
+// after ">" are the wish's own: C++>$ would like to do it for a living.
 void ReadTail(std::string_view text, bool shape, GeekToken& token) {
     while (!text.empty()) {
         const std::string_view marks = MarksAt(text);
@@ -66,9 +67,10 @@ void ReadTail(std::string_view text, bool shape, GeekToken& token) {
             token.marks += marks;
             text.remove_prefix(marks.size());
         } else if (text.front() == '>' && !token.wants) {
-            const std::string_view wants = RunOf(text.substr(1), shape ? kShapeSigns : kSigns);
-            token.wants = std::string(wants);
-            text.remove_prefix(1 + wants.size());
+            const std::string_view signs = RunOf(text.substr(1), shape ? kShapeSigns : kSigns);
+            const std::string_view wish_marks = MarksAt(text.substr(1 + signs.size()));
+            token.wants = std::string(signs) + std::string(wish_marks);
+            text.remove_prefix(1 + signs.size() + wish_marks.size());
         } else if (text.front() == '(' && !token.range &&
                    text.find(')') != std::string_view::npos) {
             const std::size_t close = text.find(')');

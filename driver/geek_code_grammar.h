@@ -18,7 +18,7 @@ struct GeekToken {
     // own forms "x" and "pu".
     std::string rating;
     std::string marks;                 // the marks after the rating, in order: "$", "**"
-    std::optional<std::string> wants;  // what follows ">"
+    std::optional<std::string> wants;  // what follows ">": a rating, its marks ("++", "$")
     std::optional<std::string> range;  // what the parentheses hold
     std::vector<std::string> fields;   // the type fields as written: "CS$", "E"
     std::string rest;                  // what no rule of the grammar takes

@@ -144,6 +144,10 @@ private:
 
     void ReadShape() {
         const std::size_t colon = token_.rating.find(':');
+        if (colon == std::string::npos && token_.rating.empty() && token_.marks == "?") {
+            ReadRung();  // s? as any bare letter with "?": no value, knows nothing of it
+            return;
+        }
         if (colon == std::string::npos) {
             known_ = false;
             Line(0, "неизвестный токен \"" + std::string(word_) + "\"");
@@ -211,22 +215,34 @@ private:
                     Signs(nearest) + std::string(kDash) + std::string(ladder_->Rung(nearest)));
     }
 
-    void ReadMarksAndRest() {
-        std::string_view marks = token_.marks;
+    // The marks one by one, "**" as one.
+    static std::vector<std::string_view> MarksOf(std::string_view marks) {
+        std::vector<std::string_view> each;
         while (!marks.empty()) {
             const std::size_t size = marks.starts_with("**") ? 2 : 1;
-            ReadMark(marks.substr(0, size), false);
+            each.push_back(marks.substr(0, size));
             marks.remove_prefix(size);
+        }
+        return each;
+    }
+
+    void ReadMarksAndRest() {
+        for (const std::string_view mark : MarksOf(token_.marks)) {
+            ReadMark(mark, false);
         }
         ReadFlavoursAndRest();
     }
 
     // A mark's own sense in this category (N*, y**, r%), else its general
-    // one (@, $, ?, !); a mark with neither is unknown there.
-    void ReadMark(std::string_view mark, bool type_field) {
+    // one (@, $, ?, !); empty where it has neither.
+    std::string_view MarkMeaning(std::string_view mark, bool type_field) const {
         const GeekCodeForm* own =
             type_field ? nullptr : ladder_->Form(token_.category + std::string(mark));
-        const std::string_view meaning = own ? own->meaning : GeneralModifierMeaning(mark);
+        return own ? own->meaning : GeneralModifierMeaning(mark);
+    }
+
+    void ReadMark(std::string_view mark, bool type_field) {
+        const std::string_view meaning = MarkMeaning(mark, type_field);
         if (meaning.empty()) {
             Unknown("неизвестная отметка \"" + std::string(mark) + "\": в Geek Code 3.12 у " +
                     (type_field ? std::string("области") : Heading()) + " её нет");
@@ -235,15 +251,36 @@ private:
         Line(1, std::string(mark) + std::string(kDash) + std::string(meaning));
     }
 
+    // What ">" wishes for: a rung (C+>+++), a mark (C++>$) or both; a
+    // shape's two halves (s:++>:).
     void ReadWants() {
-        if (token_.category == "s") {
-            ShapeHalves(*token_.wants, 1, "> хотелось бы, ");
-            return;
+        const std::string_view wants = *token_.wants;
+        const std::string_view signs = token_.category == "s" ? "+-:" : "+-";
+        const std::size_t end = std::min(wants.find_first_not_of(signs), wants.size());
+        const std::string_view rating = wants.substr(0, end);
+        if (wants.empty()) {
+            Unknown("после \">\" не сказано, чего хотелось бы");
+        } else if (token_.category == "s" && !rating.empty()) {
+            ShapeHalves(rating, 1, "> хотелось бы, ");
+        } else if (!rating.empty()) {
+            ReadWantedRung(rating);
         }
-        const std::optional<int> height = SignHeight(*token_.wants);
+        for (const std::string_view mark : MarksOf(wants.substr(end))) {
+            const std::string_view meaning = MarkMeaning(mark, false);
+            if (meaning.empty()) {
+                Unknown("> — неизвестная отметка \"" + std::string(mark) + "\"");
+            } else {
+                Line(1, "> хотелось бы: " + std::string(mark) + std::string(kDash) +
+                            std::string(meaning));
+            }
+        }
+    }
+
+    void ReadWantedRung(std::string_view rating) {
+        const std::optional<int> height = SignHeight(rating);
         const std::string_view rung = height ? ladder_->Rung(*height) : std::string_view{};
         if (rung.empty()) {
-            Unknown("> — неизвестная ступень \"" + *token_.wants + "\"");
+            Unknown("> — неизвестная ступень \"" + std::string(rating) + "\"");
             return;
         }
         Line(1, "> хотелось бы: " + std::string(rung));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -60,28 +61,36 @@ std::vector<FormRow> FormRows() {
     return rows;
 }
 
-// "@h!", "@C++++", "@UL", "@GCS", "@$": the 3.12 table's own text for it.
+// "@h!", "@C++++", "@UL", "@GCS", "@$", "@s+:" (a height), "@s:-" (a weight):
+// the 3.12 table's own text for it, looked up without the reader's grammar.
 std::string TableText(const std::string& reference) {
     const std::string what = reference.substr(1);
     if (!GeneralModifierMeaning(what).empty()) {
         return std::string(GeneralModifierMeaning(what));
     }
-    if (what.starts_with('G') && FindTypeField(what.substr(1)) != nullptr) {
-        return std::string(FindTypeField(what.substr(1))->meaning);
+    for (const GeekCodeLadder& ladder : GeekCodeLadders()) {
+        if (const GeekCodeForm* form = ladder.Form(what)) {
+            return std::string(form->meaning);
+        }
     }
-    if (what.starts_with('U') && FindUnixFlavour(what.substr(1)) != nullptr) {
+    if (what.size() == 2 && what.starts_with('U') && FindUnixFlavour(what.substr(1)) != nullptr) {
         return std::string(FindUnixFlavour(what.substr(1))->meaning);
     }
-    const std::optional<GeekToken> token = ParseGeekToken(what);
-    if (!token) {
+    const std::size_t signs = std::min(what.find_first_of("+-:"), what.size());
+    const GeekCodeLadder* ladder = FindLadder(what.substr(0, signs));
+    if (ladder == nullptr && what.starts_with('G') && FindTypeField(what.substr(1)) != nullptr) {
+        return std::string(FindTypeField(what.substr(1))->meaning);
+    }
+    const std::string rating = what.substr(signs);
+    const std::size_t colon = rating.find(':');
+    const bool weight = colon == 0 && ladder != nullptr && ladder->letters == "s";
+    const std::optional<int> height =
+        ladder == nullptr ? std::nullopt
+                          : ladder->Height(weight ? rating.substr(1) : rating.substr(0, colon));
+    if (!height) {
         return "(no such form: " + what + ")";
     }
-    const GeekCodeLadder* ladder = FindLadder(token->category);
-    if (const GeekCodeForm* form = ladder->Form(what)) {
-        return std::string(form->meaning);
-    }
-    const std::string signs = token->rating.substr(0, token->rating.find(':'));
-    return std::string(ladder->Rung(*ladder->Height(signs)));
+    return std::string(weight ? ladder->SecondRung(*height) : ladder->Rung(*height));
 }
 
 // "~" is null, "\"\"" the empty text, anything else the text itself.
@@ -235,6 +244,129 @@ TEST(CodeReading, CodesAreFoundInTheShapesMailGivesThem) {
     EXPECT_TRUE(labelled.AllKnown()) << ReadingJson(labelled);
     ExpectEveryWordOnce("labelled", labelled,
                         {"Geek", "Code:", "GCS", "d-", "s+:+", "a33", "C++$", "UL++>+++", "P+."});
+}
+
+// The codes of foreign_codes/, as their authors wrote them, and what a
+// careful 3.12 reader takes each token for (readings.tsv).
+struct ForeignCode {
+    std::string file;
+    std::string version;
+    std::vector<std::pair<std::string, std::string>> words;  // each with its expected reading
+};
+
+std::vector<ForeignCode> ForeignCodes() {
+    std::ifstream in(std::string(PUNDARVELL_SOURCE_DIR) +
+                     "/tests/support/foreign_codes/readings.tsv");
+    std::vector<ForeignCode> codes;
+    for (std::string line; std::getline(in, line);) {
+        const std::vector<std::string> columns = Columns(line);
+        if (line.empty() || line.starts_with('#')) {
+            continue;
+        }
+        if (codes.empty() || codes.back().file != columns[0]) {
+            codes.push_back({columns[0], "", {}});
+        }
+        if (columns[1] == "version") {
+            codes.back().version = columns[2];
+        } else {
+            codes.back().words.emplace_back(columns[1], columns[2]);
+        }
+    }
+    return codes;
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+enum class Verdict { kRight, kWrong, kUnknown };
+
+// Each piece of the expectation in the reading, none of the "!" ones; an
+// "unknown" token must read unknown.
+Verdict Judge(const TokenReading& token, const std::string& expected, std::string& why) {
+    if (expected == "unknown") {
+        why = "no such rung, yet read as known";
+        return token.known ? Verdict::kWrong : Verdict::kRight;
+    }
+    if (!token.known) {
+        why = "left unknown";
+        return Verdict::kUnknown;
+    }
+    const std::string meaning = Meaning(token);
+    std::istringstream pieces(expected);
+    for (std::string piece; std::getline(pieces, piece, '&');) {
+        piece = piece.substr(piece.find_first_not_of(' '));
+        piece = piece.substr(0, piece.find_last_not_of(' ') + 1);
+        const bool absent = piece.starts_with('!');
+        std::string text = absent ? piece.substr(1) : piece;
+        if (const std::size_t at = text.find('@'); at != std::string::npos) {
+            text = text.substr(0, at) + TableText(text.substr(at));
+        }
+        if ((meaning.find(text) != std::string::npos) == absent) {
+            why = (absent ? "says \"" : "lacks \"") + text + "\"";
+            return Verdict::kWrong;
+        }
+    }
+    return Verdict::kRight;
+}
+
+// Not a count of tests: how the reader fares on codes people write. It
+// prints the share of tokens read right, read wrong and left unknown, and
+// fails on any token read wrong or left unknown, on a word of a frame or
+// a label read as a token, and on a token that is not found at all.
+TEST(CodeReading, ForeignCodesReadAsTheirAuthorsMeantThem) {
+    const Catalogue catalogue = SampleCatalogue();
+    const std::vector<ForeignCode> codes = ForeignCodes();
+    ASSERT_FALSE(codes.empty());
+    std::map<Verdict, std::size_t> counts;
+    std::size_t stray = 0;
+    for (const ForeignCode& code : codes) {
+        const std::string text = FileText(std::string(PUNDARVELL_SOURCE_DIR) +
+                                          "/tests/support/foreign_codes/" + code.file + ".txt");
+        ASSERT_FALSE(text.empty()) << code.file;
+        const CodeReading reading = ReadCode(catalogue, text);
+        EXPECT_EQ(reading.version.value_or("-"), code.version) << code.file;
+        std::size_t next = 0;
+        for (const auto& [word, expected] : code.words) {
+            std::size_t at = next;
+            while (at < reading.tokens.size() && reading.tokens[at].token != word) {
+                ++at;
+            }
+            if (at == reading.tokens.size()) {
+                ++counts[Verdict::kUnknown];
+                ADD_FAILURE() << code.file << ": \"" << word << "\" not found in the text";
+                continue;
+            }
+            for (; next < at; ++next) {
+                ++stray;
+                ADD_FAILURE() << code.file << ": \"" << reading.tokens[next].token
+                              << "\" is no token of the code";
+            }
+            std::string why;
+            const Verdict verdict = Judge(reading.tokens[at], expected, why);
+            ++counts[verdict];
+            EXPECT_TRUE(verdict == Verdict::kRight)
+                << code.file << ": " << word << " " << why << "\n"
+                << Lines(reading.tokens[at]);
+            next = at + 1;
+        }
+        for (; next < reading.tokens.size(); ++next) {
+            ++stray;
+            ADD_FAILURE() << code.file << ": \"" << reading.tokens[next].token
+                          << "\" is no token of the code";
+        }
+    }
+    const double total = static_cast<double>(counts[Verdict::kRight] + counts[Verdict::kWrong] +
+                                             counts[Verdict::kUnknown]);
+    const auto share = [&](Verdict verdict) { return 100.0 * counts[verdict] / total; };
+    std::printf(
+        "foreign codes: %zu codes, %.0f tokens: %.1f %% read right, %.1f %% read wrong "
+        "(%zu), %.1f %% unknown (%zu); %zu words of frames or labels read as tokens\n",
+        codes.size(), total, share(Verdict::kRight), share(Verdict::kWrong),
+        counts[Verdict::kWrong], share(Verdict::kUnknown), counts[Verdict::kUnknown], stray);
 }
 
 TEST(CodeReading, ResultFilesReadByTheCatalogueAndSayWhatIsOdd) {
