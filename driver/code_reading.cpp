@@ -23,8 +23,8 @@ constexpr std::string_view kOnly312Lead = "есть в Geek Code 3.12: ";
 constexpr std::string_view kOnly312Tail = "; в вопросах этого опроса такого значения нет";
 constexpr std::string_view kOwnHint = "в вопросах этого опроса: ";
 constexpr std::string_view kVersion31Note =
-    "код версии 3.1 прочитан по ступеням 3.12: различий, которые меняли бы смысл известных "
-    "читателю ступеней, между ними не найдено";
+    "код версии 3.1 прочитан по ступеням 3.12: различий между версиями, которые меняли бы "
+    "смысл этих ступеней, не найдено";
 
 std::size_t Columns(std::string_view utf8) {
     return static_cast<std::size_t>(

@@ -52,26 +52,18 @@ std::string LowerAscii(std::string_view text) {
     return lower;
 }
 
-// The Latin letters of a text in lower case, everything else left out:
-// "-----BEGIN GEEK CODE BLOCK-----" and "---BEGIN GEEKCODE---" alike.
-std::string LettersOnly(std::string_view text) {
+// The Latin letters of a word in lower case, everything else and HTML's
+// tags left out: "-----BEGIN" and "<pre>-----BEGIN" alike are "begin".
+std::string LettersOnly(std::string_view word) {
     std::string letters;
-    for (const char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+    bool in_tag = false;
+    for (const char c : word) {
+        in_tag = (in_tag || c == '<') && c != '>';
+        if (!in_tag && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
             letters += Lower(c);
         }
     }
     return letters;
-}
-
-enum class BlockEdge { kNone, kBegin, kEnd };
-
-BlockEdge EdgeOf(std::string_view line) {
-    const std::string letters = LettersOnly(line);
-    if (letters.find("begingeekcode") != std::string::npos) {
-        return BlockEdge::kBegin;
-    }
-    return letters.find("endgeekcode") != std::string::npos ? BlockEdge::kEnd : BlockEdge::kNone;
 }
 
 int HexDigit(char c) {
@@ -283,6 +275,79 @@ bool IsVersionWord(std::string_view word) {
     return LowerAscii(word) == "version:" || LowerAscii(word) == "version";
 }
 
+enum class BlockEdge { kNone, kBegin, kEnd };
+
+// A block's first or last line among a line's words: "-----BEGIN GEEK CODE
+// BLOCK-----", "---END GEEKCODE---", "***** BEGIN GEEK CODE BLOCK *****",
+// with the frame words on either side; where it starts, and how many words.
+struct Edge {
+    BlockEdge kind = BlockEdge::kNone;
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
+Edge EdgeIn(const std::vector<std::string_view>& words) {
+    constexpr std::string_view kName = "geekcode";
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string start = LettersOnly(words[i]);
+        if (start != "begin" && start != "end") {
+            continue;
+        }
+        std::string name;
+        std::size_t end = i + 1;
+        for (; end < words.size() && name.size() < kName.size(); ++end) {
+            const std::string letters = LettersOnly(words[end]);
+            if (letters.empty() || !kName.starts_with(name + letters)) {
+                break;
+            }
+            name += letters;
+        }
+        if (name != kName) {
+            continue;
+        }
+        if (end < words.size() && LettersOnly(words[end]) == "block") {
+            ++end;
+        }
+        while (end < words.size() && IsFrameWord(words[end])) {
+            ++end;
+        }
+        std::size_t first = i;
+        while (first > 0 && IsFrameWord(words[first - 1])) {
+            --first;
+        }
+        return {start == "begin" ? BlockEdge::kBegin : BlockEdge::kEnd, first, end - first};
+    }
+    return {};
+}
+
+// A line as its own lines: the code before a block's edge, the edge, and
+// what follows it (a block pasted from a page that lost its line breaks).
+void SplitAtEdges(std::string_view line, std::vector<std::string_view>& lines) {
+    for (;;) {
+        const std::vector<std::string_view> words = SplitWords(line);
+        const Edge edge = EdgeIn(words);
+        if (edge.kind == BlockEdge::kNone) {
+            lines.push_back(line);
+            return;
+        }
+        const std::string_view last = words[edge.first + edge.count - 1];
+        const auto start = static_cast<std::size_t>(words[edge.first].data() - line.data());
+        const auto end = static_cast<std::size_t>(last.data() + last.size() - line.data());
+        if (!Trimmed(line.substr(0, start)).empty()) {
+            lines.push_back(line.substr(0, start));
+        }
+        lines.push_back(line.substr(start, end - start));
+        line = line.substr(end);
+        if (Trimmed(line).empty()) {
+            return;
+        }
+    }
+}
+
+BlockEdge EdgeOf(std::string_view line) {
+    return EdgeIn(SplitWords(line)).kind;
+}
+
 // The words of a code's line: the frame's side before them ("* ", "| ")
 // counted apart, and "Version:3.12" written without a blank taken as two.
 struct LineWords {
@@ -329,12 +394,20 @@ public:
         std::size_t start = 0;
         while (start <= text.size()) {
             const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-            lines_.push_back(text.substr(start, end - start));
+            const std::string_view line = text.substr(start, end - start);
+            result_file_ = result_file_ || line.starts_with(kCodePrefix);
+            lines_.push_back(line);
             start = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
+        }
+        if (!result_file_) {
+            std::vector<std::string_view> lines;
+            for (const std::string_view line : lines_) {
+                SplitAtEdges(line, lines);
+            }
+            lines_ = std::move(lines);
         }
         for (const std::string_view line : lines_) {
             block_ = block_ || EdgeOf(line) == BlockEdge::kBegin;
-            result_file_ = result_file_ || line.starts_with(kCodePrefix);
             labelled_ = labelled_ || IsLabelled(WordsOf(Unquoted(line)));
         }
     }
@@ -442,7 +515,12 @@ private:
         if (!by_program && !rest.empty() && IsVersionWord(rest.front())) {
             first += TakeVersion(rest);
         } else if (!by_program) {
-            const Label label = LabelAt(rest);
+            Label label = LabelAt(rest);
+            // "Geek Code: 3.12 GCS …": the version as a word of its own.
+            if (label.words > 0 && label.words < rest.size() && VersionNumber(rest[label.words])) {
+                label.version = VersionNumber(rest[label.words]);
+                ++label.words;
+            }
             for (std::size_t i = 0; i < label.words; ++i) {
                 found_.skipped.emplace_back(rest[i]);
             }
@@ -516,8 +594,9 @@ FoundCode FindCode(std::string_view bytes, std::size_t max_words) {
             "файл в UTF-8, а программа пишет результат в кодировке CP866: прочитан как UTF-8");
     }
     if (found.lines.empty() && found.unread == 0) {
-        found.notes.emplace_back(found.skipped.empty() ? "текст пуст: читать нечего"
-                                                       : "в тексте нет ни одной части кода");
+        found.notes.emplace_back(found.skipped.empty()
+                                     ? "текст пуст: читать нечего"
+                                     : "в тексте не найдено ни одного слова кода");
     }
     return found;
 }

@@ -97,8 +97,8 @@ private:
     void ReadUnparsed() {
         known_ = false;
         Line(0, "неизвестный токен \"" + std::string(word_) + "\"");
-        Line(1, "начинается как " + Heading() + ", но \"" + token_.rest +
-                    "\" после этого в Geek Code 3.12 не пишут");
+        Line(1, "начало как у категории " + Heading() + ", но \"" + token_.rest +
+                    "\" после него в Geek Code 3.12 не пишут");
     }
 
     void ReadTypes() {
@@ -127,8 +127,8 @@ private:
         }
         known_ = false;
         Line(0, "неизвестный токен \"" + std::string(word_) + "\"");
-        Line(1, "\"!\" перед буквами " + Heading() + " значит: " +
-                    std::string(GeneralModifierMeaning("!")) + "; ступень после него не пишут");
+        Line(1, "\"!\" перед буквами категории " + Heading() + " значит: " +
+                    std::string(GeneralModifierMeaning("!")) + "; ступень вместе с ним не пишут");
     }
 
     void ReadAge() {
@@ -187,9 +187,10 @@ private:
             ReadOffTheLadder(height);
             return;
         }
-        const bool unmarked_bare = token_.rating.empty() && token_.flavours.empty() &&
-                                   (token_.marks == "?" || token_.marks == "!" ||
-                                    token_.prefix == "?" || token_.prefix == "@");
+        // The bare letters with "?" or "!" (V?, UL?, O??, y?@) tick no rung.
+        const bool unmarked_bare =
+            token_.rating.empty() && (token_.marks.find_first_of("?!") != std::string::npos ||
+                                      token_.prefix == "?" || token_.prefix == "@");
         if (unmarked_bare) {
             Line(0, Heading() + std::string(kDash) + std::string(kNoValue));
         } else {
@@ -207,7 +208,8 @@ private:
         known_ = false;
         Line(0, "неизвестный токен \"" + std::string(word_) + "\"");
         if (!height) {
-            Line(1, "в Geek Code 3.12 у " + Heading() + " нет ступени \"" + token_.rating + "\"");
+            Line(1, "в Geek Code 3.12 у категории " + Heading() + " нет ступени \"" +
+                        token_.rating + "\"");
             return;
         }
         const int nearest = std::clamp(*height, -ladder_->bottom, ladder_->top);
@@ -245,7 +247,8 @@ private:
         const std::string_view meaning = MarkMeaning(mark, type_field);
         if (meaning.empty()) {
             Unknown("неизвестная отметка \"" + std::string(mark) + "\": в Geek Code 3.12 у " +
-                    (type_field ? std::string("области") : Heading()) + " её нет");
+                    (type_field ? std::string("области занятий") : "категории " + Heading()) +
+                    " её нет");
             return;
         }
         Line(1, std::string(mark) + std::string(kDash) + std::string(meaning));
