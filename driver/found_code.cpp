@@ -286,9 +286,11 @@ struct Edge {
     std::size_t count = 0;
 };
 
-Edge EdgeIn(const std::vector<std::string_view>& words) {
+// The first edge at or after the word `from`; its frame words before it
+// are taken back to `from` at most.
+Edge EdgeIn(const std::vector<std::string_view>& words, std::size_t from = 0) {
     constexpr std::string_view kName = "geekcode";
-    for (std::size_t i = 0; i < words.size(); ++i) {
+    for (std::size_t i = from; i < words.size(); ++i) {
         const std::string start = LettersOnly(words[i]);
         if (start != "begin" && start != "end") {
             continue;
@@ -312,7 +314,7 @@ Edge EdgeIn(const std::vector<std::string_view>& words) {
             ++end;
         }
         std::size_t first = i;
-        while (first > 0 && IsFrameWord(words[first - 1])) {
+        while (first > from && IsFrameWord(words[first - 1])) {
             --first;
         }
         return {start == "begin" ? BlockEdge::kBegin : BlockEdge::kEnd, first, end - first};
@@ -323,24 +325,22 @@ Edge EdgeIn(const std::vector<std::string_view>& words) {
 // A line as its own lines: the code before a block's edge, the edge, and
 // what follows it (a block pasted from a page that lost its line breaks).
 void SplitAtEdges(std::string_view line, std::vector<std::string_view>& lines) {
-    for (;;) {
-        const std::vector<std::string_view> words = SplitWords(line);
-        const Edge edge = EdgeIn(words);
-        if (edge.kind == BlockEdge::kNone) {
-            lines.push_back(line);
-            return;
-        }
+    const std::vector<std::string_view> words = SplitWords(line);
+    std::size_t from = 0;
+    std::size_t done = 0;  // the bytes of the line already given out
+    for (Edge edge = EdgeIn(words); edge.kind != BlockEdge::kNone; edge = EdgeIn(words, from)) {
         const std::string_view last = words[edge.first + edge.count - 1];
         const auto start = static_cast<std::size_t>(words[edge.first].data() - line.data());
         const auto end = static_cast<std::size_t>(last.data() + last.size() - line.data());
-        if (!Trimmed(line.substr(0, start)).empty()) {
-            lines.push_back(line.substr(0, start));
+        if (!Trimmed(line.substr(done, start - done)).empty()) {
+            lines.push_back(line.substr(done, start - done));
         }
         lines.push_back(line.substr(start, end - start));
-        line = line.substr(end);
-        if (Trimmed(line).empty()) {
-            return;
-        }
+        done = end;
+        from = edge.first + edge.count;
+    }
+    if (done == 0 || !Trimmed(line.substr(done)).empty()) {
+        lines.push_back(line.substr(done));
     }
 }
 

@@ -97,8 +97,8 @@ private:
     void ReadUnparsed() {
         known_ = false;
         Line(0, "неизвестный токен \"" + std::string(word_) + "\"");
-        Line(1, "начало как у категории " + Heading() + ", но \"" + token_.rest +
-                    "\" после него в Geek Code 3.12 не пишут");
+        Line(1, "начинается с букв категории " + Heading() + ", но \"" + token_.rest +
+                    "\" после них в Geek Code 3.12 не пишут");
     }
 
     void ReadTypes() {
