@@ -52,6 +52,10 @@ std::string LowerAscii(std::string_view text) {
     return lower;
 }
 
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 // The Latin letters of a word in lower case, everything else and HTML's
 // tags left out: "-----BEGIN" and "<pre>-----BEGIN" alike are "begin".
 std::string LettersOnly(std::string_view word) {
@@ -59,7 +63,7 @@ std::string LettersOnly(std::string_view word) {
     bool in_tag = false;
     for (const char c : word) {
         in_tag = (in_tag || c == '<') && c != '>';
-        if (!in_tag && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
+        if (!in_tag && IsAsciiLetter(c)) {
             letters += Lower(c);
         }
     }
@@ -160,10 +164,6 @@ std::string PlainSigns(std::string_view utf8) {
         }
     }
     return out;
-}
-
-bool IsAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // The length of a FidoNet quote's lead, the author's initials and ">"

@@ -138,6 +138,11 @@ def main() -> None:
                          "-----BEGIN PGP SIGNATURE-----\nVersion: GnuPG v1\n\niQA\n"
                          "-----END PGP SIGNATURE-----\n"),
         "labelled_line": pasted(b"", "Geek Code: GCS/IT d+ s+@:- P+++++ C+++++ ULU++ h! r%"),
+        "fido_and_equals": pasted(b"", " AP> =====BEGIN GEEK CODE BLOCK=====\n AP>> Version:3.12\n"
+                                  " AP> * GCS d- C++>$ s? UL? O?? *\n =====END GEEKCODE BLOCK=====\n"),
+        "one_line_block": pasted(b"", "<pre>-----BEGIN GEEK CODE BLOCK----- Version: 3.12 GCS y+ "
+                                 "------END GEEK CODE BLOCK------</pre> begin geek end\r-- \rVasya\r"
+                                 "My Geek Code: 3.1 d+ C+>\r  W++ h!>+\rFrom: x\r"),
     }
     for folder, items in (("whole_run", seeds), ("key_decoder", decoder),
                           ("screen_writer", writer), ("startup", startup),
