@@ -361,7 +361,9 @@ TEST(CodeReading, ForeignCodesReadAsTheirAuthorsMeantThem) {
     }
     const double total = static_cast<double>(counts[Verdict::kRight] + counts[Verdict::kWrong] +
                                              counts[Verdict::kUnknown]);
-    const auto share = [&](Verdict verdict) { return 100.0 * counts[verdict] / total; };
+    const auto share = [&](Verdict verdict) {
+        return 100.0 * static_cast<double>(counts[verdict]) / total;
+    };
     std::printf(
         "foreign codes: %zu codes, %.0f tokens: %.1f %% read right, %.1f %% read wrong "
         "(%zu), %.1f %% unknown (%zu); %zu words of frames or labels read as tokens\n",
