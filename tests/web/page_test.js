@@ -172,10 +172,12 @@ async function keyboard(browser, server) {
   const ring = await page.$eval("#screen", (canvas) => getComputedStyle(canvas).outlineStyle);
   check(ring !== "none", "the focused screen shows no focus ring");
   // A screen reader leaves its browse mode for an application, so the
-  // arrows reach the program; the screen's name says which keys it takes.
+  // arrows reach the program. Its name is short, as a screen reader says it
+  // again each time the focus comes back; its description says the keys.
   const node = await page.accessibility.snapshot({ root: await page.$("#screen") });
-  check(node.role === "application" && ["стрелки", "пробел", "Enter", "Escape", "Tab"].every((k) => node.name.includes(k)),
-    `the screen is a "${node.role}" named "${node.name}"`);
+  check(node.role === "application" && node.name.length <= 20 &&
+    ["Стрелки", "пробел", "Enter", "Escape", "F2", "Tab"].every((k) => (node.description || "").includes(k)),
+  `the screen is a "${node.role}" named "${node.name}", described "${node.description}"`);
   const before = await mirrorText(session);
   await page.keyboard.press("Tab");
   const first = await page.evaluate(() => {
@@ -519,8 +521,10 @@ const boxOf = (page, selector) => page.$eval(selector, (element) => {
 });
 
 // A phone fills its width with the screen and keeps the on-screen keyboard
-// open under key-bar taps; a narrow window cuts no column off; a large
-// screen keeps the controls in view; the page's layout never moves.
+// open under key-bar taps, zooms the screen to its own size when upright,
+// and shows the screen with the key bar beside it in view on its side;
+// a narrow window cuts no column off; a large screen keeps the controls in
+// view; the page's layout never moves.
 async function sizes(browser, server) {
   const phone = await openPage(browser, server, ["-s", "-h"], null, null,
     { width: 412, height: 915, isMobile: true, hasTouch: true, deviceScaleFactor: 2.625 });
@@ -529,6 +533,24 @@ async function sizes(browser, server) {
   check(screen.width >= 0.9 * 412, `on a phone the screen is ${screen.width} px of 412`);
   check(await phone.page.$eval("#touch-hint", (hint) => hint.offsetHeight > 0 && hint.innerText.includes("набок")),
     "no hint on a phone held upright");
+  // Upright, "Экран крупнее" shows the screen at one CSS pixel a pixel,
+  // the VGA's 16 px letters, in a view that follows the cursor sideways;
+  // the page itself stays as wide as the phone.
+  await phone.page.tap("#zoom");
+  await phone.page.tap("#screen");
+  await phone.page.waitForFunction(() => document.activeElement.id === "typing", { timeout: 5000 });
+  await typeKeys(phone, [..."ВасилийАлибабаевичПупкин"]);
+  await settle(phone, false);
+  const zoom = await phone.page.evaluate(() => ({ width: document.getElementById("screen").getBoundingClientRect().width,
+    view: document.getElementById("screen-view").scrollLeft, page: document.documentElement.scrollWidth,
+    pressed: document.getElementById("zoom").getAttribute("aria-pressed") }));
+  check(zoom.width === 720 && zoom.view > 0 && zoom.page <= 412 && zoom.pressed === "true",
+    `zoomed, the screen is ${zoom.width} px wide, scrolled by ${zoom.view}, the page ${zoom.page} px wide`);
+  await phone.page.tap("#zoom");
+  check((await boxOf(phone.page, "#screen")).width === screen.width, "the zoom did not go back");
+  for (let i = 0; i < 24; ++i) {
+    await typeKeys(phone, ["Backspace"]);
+  }
   // The click a tap makes may come after the tap's own events.
   const focusGoesTo = (id, failure) => phone.page.waitForFunction((want) => document.activeElement.id === want,
     { timeout: 5000 }, id).catch(async () => check(false, `${failure}: the focus is on "${await activeId(phone.page)}"`));
@@ -551,6 +573,27 @@ async function sizes(browser, server) {
   check(asked.length === 1 && (await nameRow(phone)).includes("едставьтесь"),
     `the key bar's Enter at the end asked ${JSON.stringify(asked)} and left "${await nameRow(phone)}"`);
   noPageErrors(phone);
+
+  // On its side, the whole screen and the key bar beside it are in view
+  // together, the screen larger than upright.
+  for (const viewport of [{ width: 915, height: 412 }, { width: 844, height: 390 }]) {
+    const name = `${viewport.width}x${viewport.height}`;
+    const session = await openPage(browser, server, ["-s", "-h"], null, null,
+      { ...viewport, isMobile: true, hasTouch: true, isLandscape: true, deviceScaleFactor: 2.625 });
+    await settle(session, false);
+    const box = await boxOf(session.page, "#screen");
+    const bar = await boxOf(session.page, "#keybar");
+    // To a scroll's rounding.
+    const inView = (b) => b.left >= 0 && b.top >= -1 && b.right <= viewport.width && b.bottom <= viewport.height + 1;
+    check(inView(box) && inView(bar), `${name}: the screen spans ${JSON.stringify(box)}, the key bar ${JSON.stringify(bar)}`);
+    check(bar.left >= box.right && box.width > screen.width, `${name}: the key bar is not beside a screen ${box.width} px wide`);
+    const wide = await session.page.evaluate(() => document.documentElement.scrollWidth);
+    check(wide <= viewport.width, `${name}: the page is ${wide} px wide`);
+    const shift = await layoutShift(session.page);
+    check(shift.length === 0, `${name}: the layout moved after load: ${JSON.stringify(shift)}`);
+    noPageErrors(session);
+    await session.page.close();
+  }
 
   for (const [name, viewport, scale] of [["500 px", { width: 500, height: 700 }, null],
     ["1280x800", { width: 1280, height: 800 }, 1], ["1920x1080", { width: 1920, height: 1080 }, 2],

@@ -8,6 +8,8 @@ const PageScreen = (() => {
   const kBlinkMs = 8000 / 70;
   // page.css: the room kept above the screen and below it.
   const kBoxPadding = 6;
+  // A character cell's width in the canvas's pixels.
+  const kCellWidth = 9;
   const kBottomMargin = 8;
 
   const $ = (id) => document.getElementById(id);
@@ -63,30 +65,44 @@ const PageScreen = (() => {
       clearInterval(blinkTimer);
       blinkTimer = null;
       canvas.dataset.cursor = "hidden";
+      follow();
       return;
     }
     if (!wasBlinking) {
       blinkTimer = setInterval(blink, kBlinkMs);
     }
     paintCursor(true);
+    follow();
   }
 
   // The screen's size. On a touch screen, or in a window narrower than the
-  // screen at one CSS pixel a pixel, it fills the width (and the height) at
+  // screen at one CSS pixel a pixel, it fills the width (or the height) at
   // a fractional scale; elsewhere it takes whole device pixels per pixel, as
   // many as the room below the heading allows. At one device pixel a pixel
   // or more the picture is scaled without smoothing (sharp, the odd pixel a
   // device pixel wider at fractional scales, which the dense screens of
   // phones hide); below that, smoothing keeps every stroke of the letters.
+  // The width the screen may take: the box's, less the key bar where it
+  // stands beside the screen (a phone on its side, page.css).
+  function roomBeside(box) {
+    const style = getComputedStyle(box);
+    if (style.flexDirection !== "row") {
+      return box.clientWidth;
+    }
+    return box.clientWidth - $("keybar").offsetWidth - parseFloat(style.columnGap);
+  }
+
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const box = $("screen-box");
-    const width = box.clientWidth;
+    const width = roomBeside(box);
     const top = box.getBoundingClientRect().top + window.scrollY + kBoxPadding;
     const touch = window.matchMedia("(pointer: coarse)").matches;
     let cssScale;
-    if (touch || width < canvas.width) {
-      cssScale = Math.min(width / canvas.width, window.innerHeight / canvas.height);
+    if (zoomed()) {
+      cssScale = 1;
+    } else if (touch || width < canvas.width) {
+      cssScale = Math.min(width / canvas.width, (window.innerHeight - 2 * kBoxPadding) / canvas.height);
     } else {
       const height = window.innerHeight - top - kBottomMargin;
       const room = Math.min(width * ratio / canvas.width, height * ratio / canvas.height);
@@ -114,7 +130,34 @@ const PageScreen = (() => {
     return picture;
   }
 
+  // Zoomed, on a phone held upright: the screen at one CSS pixel a pixel in
+  // a view that scrolls sideways, kept where the cursor is (a list's lines
+  // start at the left).
+  const zoomed = () => $("screen-box").classList.contains("zoomed") &&
+    window.matchMedia("(orientation: portrait)").matches;
+
+  function follow() {
+    if (!zoomed()) {
+      return;
+    }
+    const view = $("screen-view");
+    const x = cursorState && cursorState.visible ? cursorState.x : 0;
+    const margin = 4 * kCellWidth;
+    if (x < view.scrollLeft + margin || x > view.scrollLeft + view.clientWidth - margin) {
+      view.scrollLeft = Math.max(0, x - view.clientWidth / 2);
+    }
+  }
+
+  function toggleZoom(event) {
+    const on = $("screen-box").classList.toggle("zoomed");
+    event.target.setAttribute("aria-pressed", String(on));
+    event.target.textContent = on ? "Экран целиком" : "Экран крупнее";
+    fit();
+    follow();
+  }
+
   function ready() {
+    $("zoom").addEventListener("click", toggleZoom);
     canvas = $("screen");
     context = canvas.getContext("2d");
     canvas.dataset.cursor = "hidden";
