@@ -241,6 +241,9 @@ bool NamesTheCode(std::string_view name, std::optional<std::string>& version) {
             while (rest.starts_with(' ') || rest.starts_with('-')) {
                 rest.remove_prefix(1);
             }
+            if (rest.size() > 2 && rest.starts_with('(') && rest.ends_with(')')) {
+                rest = rest.substr(1, rest.size() - 2);  // "Geek Code (v3.12):"
+            }
             version = VersionNumber(rest);
             if (rest.empty() || version) {
                 return true;
