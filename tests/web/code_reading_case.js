@@ -1,9 +1,10 @@
 // The page's reading of codes, for browser_test.js: under the block, every
 // token of the code the run wrote, read from its result file by the
 // catalogue first; in "Прочитать чужой код", every form of
-// tests/support/reading_forms.tsv, codes in the shapes mail gives them and
-// garbage, each token read as the catalogue tool's explain --json reads the
-// same text (one reader), nothing thrown and nothing taken for markup.
+// tests/support/reading_forms.tsv, the codes of tests/support/foreign_codes,
+// codes in the shapes mail gives them and garbage, each token read as the
+// catalogue tool's explain --json reads the same text (one reader), nothing
+// thrown and nothing taken for markup.
 "use strict";
 
 const childProcess = require("child_process");
@@ -11,6 +12,7 @@ const fs = require("fs");
 const path = require("path");
 
 const kForms = path.join(__dirname, "..", "support", "reading_forms.tsv");
+const kForeignCodes = path.join(__dirname, "..", "support", "foreign_codes");
 
 // The words of the forms table, one per line of the paste.
 function formWords() {
@@ -19,7 +21,23 @@ function formWords() {
     .map((line) => line.split("\t")[0]);
 }
 
+// The codes as their authors wrote them, each one paste; a text box holds
+// Unicode with "\n" line ends, so a file in CP866 is none to paste.
+function foreignCodes() {
+  const utf8 = new TextDecoder("utf-8", { fatal: true });
+  return fs.readdirSync(kForeignCodes).filter((name) => name.endsWith(".txt")).sort()
+    .flatMap((name) => {
+      try {
+        const text = utf8.decode(fs.readFileSync(path.join(kForeignCodes, name)));
+        return [{ what: name, text: text.replace(/\r\n?/g, "\n") }];
+      } catch {
+        return [];
+      }
+    });
+}
+
 const kPasted = () => [
+  ...foreignCodes(),
   { what: "every form of the table", text: formWords().join("\n") },
   { what: "a quoted block with a signature around it",
     text: "> Вася wrote:\n> -----BEGIN GEEK CODE BLOCK-----\n> Version: 3.12\n> GCS d- s+:+ a33 C++$\n" +
