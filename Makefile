@@ -103,10 +103,11 @@ web: deps-web build
 	  -DPUNDARVELL_SAMPLE_CATALOGUE=$(abspath $(BUILD))/geek_in.dat >/dev/null
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# Takes the README's picture of the page again: docs/screenshots/web_page.png.
+# Takes the README's pictures of the page again: docs/screenshots/web_page.png
+# and web_page_end.png.
 web-screenshot: web $(NODE_MODULES)
 	NODE_PATH=$(abspath $(NODE_MODULES)) node docs/screenshots/web_page.js $(WEB_BUILD) \
-	  docs/screenshots/web_page.png
+	  docs/screenshots/web_page.png docs/screenshots/web_page_end.png
 
 # Serves the page for trying it, gzip-compressed as a web host would send
 # it: http://127.0.0.1:$(WEB_PORT)/
