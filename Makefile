@@ -144,12 +144,13 @@ SOURCES = $(shell git ls-files '*.cpp' '*.h')
 # clang-tidy with the committed .clang-tidy over every C++ source of the
 # native build, the tests included, in parallel; any finding fails. Only
 # the compile database of a configured build is needed, nothing is built.
+# A source found clean is linted again only once it, a header it reads,
+# its command, .clang-tidy or clang-tidy changed (scripts/lint.py).
 LINT_BUILD ?= build-lint
 
 lint: deps-lint
 	cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPUNDARVELL_TESTS=ON >/dev/null
-	run-clang-tidy -p $(LINT_BUILD) -j $(JOBS) -quiet >$(LINT_BUILD)/lint.log 2>&1 || \
-	  { grep -E -A3 '(warning|error):' $(LINT_BUILD)/lint.log; exit 1; }
+	python3 -B scripts/lint.py --build $(LINT_BUILD) --jobs $(JOBS)
 
 format:
 	clang-format -i $(SOURCES)
