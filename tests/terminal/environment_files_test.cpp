@@ -15,6 +15,7 @@
 
 #include "console/cp866.h"
 #include "support/own_run.h"
+#include "support/pane_test.h"
 #include "support/program_in_pane.h"
 #include "support/tmux_keys.h"
 
@@ -36,9 +37,7 @@ void PrintTo(const EnvironmentFile& c, std::ostream* out) {
 class EnvironmentFifo : public ::testing::TestWithParam<EnvironmentFile> {
 protected:
     void SetUp() override {
-        if (!TmuxSession::Available()) {
-            GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
-        }
+        ASSERT_TRUE(TmuxInstalled());
         dir_.WriteFile("geek_in.dat", SampleCatalogue());
         const fs::path fifo = dir_.Path() / GetParam().fifo;
         fs::create_directories(fifo.parent_path());

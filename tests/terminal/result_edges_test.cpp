@@ -284,9 +284,7 @@ TEST(ResultFile, WriteOnlyFileGetsTheCodeAndSaysWhyItIsNotShown) {
 // warning of a missing catalogue or of a result file that cannot be made.
 // The Release program: the sanitizers need descriptors of their own.
 TEST(ResultFile, TooManyOpenFilesIsRuntimeErrorFour) {
-    if (!TmuxSession::Available()) {
-        GTEST_SKIP() << "tmux is not installed; the real-terminal tests need it";
-    }
+    ASSERT_TRUE(TmuxInstalled());
     const ProgramBuild& release = kProgramBuilds[1];
     ASSERT_EQ(MissingProgram(release), "");
     bool started = false;
