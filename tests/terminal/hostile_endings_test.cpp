@@ -202,8 +202,10 @@ TEST_F(HostileEnding, OutOfMemoryIsARuntimeError) {
             output.find("\x1b[?7h") == std::string::npos) {
             EXPECT_TRUE(*exit_code == 127 || *exit_code == kHeapOverflow) << *exit_code;
             if (*exit_code == kHeapOverflow) {
-                EXPECT_NE(output.find("Runtime error 203 at heap.\r\n"), std::string::npos)
-                    << output;
+                // As the pane shows it: the recording may lag behind so
+                // short a run.
+                const std::string shown = ShownScreen::Of(pane.Session()).Dump();
+                EXPECT_NE(shown.find("Runtime error 203 at heap."), std::string::npos) << shown;
             }
             continue;  // ended before it took the terminal
         }
