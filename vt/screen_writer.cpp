@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "console/cursor_lines.h"
 #include "console/used_cells.h"
@@ -42,9 +43,12 @@ std::string VerticalMove(int rows) {
     return rows < 0 ? Sequence(-rows, 'A') : Sequence(rows, 'B');
 }
 
-void KeepShorter(std::string& best, std::string candidate) {
-    if (candidate.size() < best.size()) {
-        best = std::move(candidate);
+// Keeps the candidate made of the two parts where it is shorter; it is put
+// together only then, as most candidates lose.
+void KeepShorter(std::string& best, std::string_view first, std::string_view rest = {}) {
+    if (first.size() + rest.size() < best.size()) {
+        best.assign(first);
+        best.append(rest);
     }
 }
 
@@ -552,14 +556,14 @@ void ScreenWriter::MoveTo(std::string& out, int column, int row, const TextScree
     }
     std::string best = CursorPosition(column, row);
     if (cursor_row_ != 0) {
-        KeepShorter(best, VerticalMove(row - cursor_row_) + HorizontalMove(column, row, screen));
+        KeepShorter(best, VerticalMove(row - cursor_row_), HorizontalMove(column, row, screen));
     }
     // CR LF lands on column 1 of the next row whether or not the terminal
     // adds a CR to a LF itself; the terminal has at least 25 rows, so this
     // line feed never scrolls.
     if (cursor_row_ != 0 && row == cursor_row_ + 1) {
         if (const auto right = RightMove(1, column, row, screen)) {
-            KeepShorter(best, "\r\n" + *right);
+            KeepShorter(best, "\r\n", *right);
         }
     }
     out += best;
@@ -571,13 +575,16 @@ void ScreenWriter::MoveTo(std::string& out, int column, int row, const TextScree
 std::string ScreenWriter::HorizontalMove(int column, int row, const TextScreen& screen) const {
     std::string best = Sequence(column, 'G');
     if (const auto right = RightMove(1, column, row, screen)) {
-        KeepShorter(best, "\r" + *right);
+        KeepShorter(best, "\r", *right);
     }
     if (cursor_column_ == 0) {
         return best;
     }
     if (column < cursor_column_) {
-        KeepShorter(best, std::string(static_cast<std::size_t>(cursor_column_ - column), '\b'));
+        if (const auto back = static_cast<std::size_t>(cursor_column_ - column);
+            back < best.size()) {
+            best.assign(back, '\b');
+        }
         KeepShorter(best, Sequence(cursor_column_ - column, 'D'));
     } else if (const auto right = RightMove(cursor_column_, column, row, screen)) {
         KeepShorter(best, *right);
