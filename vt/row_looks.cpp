@@ -2,9 +2,27 @@
 
 #include <cstring>
 
-#include "console/used_cells.h"
+#include "console/cp866.h"
 
 namespace {
+
+// The bytes whose glyph is a blank, told by arithmetic rather than by the
+// glyph table, so that a whole row's look can be worked out several cells
+// at a time.
+constexpr bool BlankCharacter(std::uint8_t character) {
+    return character == 0x00 || character == ' ';
+}
+
+constexpr bool AgreesWithTheGlyphs() {
+    for (int character = 0; character < 256; ++character) {
+        const bool blank = cp866::kGlyphs[static_cast<std::size_t>(character)] == U' ';
+        if (blank != BlankCharacter(static_cast<std::uint8_t>(character))) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(AgreesWithTheGlyphs(), "a blank is a byte whose glyph is a space");
 
 bool SameCells(const Cell* one, const Cell* other) {
     return std::memcmp(one, other, RowLooks::kColumns * sizeof(Cell)) == 0;
@@ -53,13 +71,26 @@ void RowLooks::Shift(int row, int shift) {
 // A blank as a space in its background alone (neither its character nor
 // its foreground shows), any other cell as it is: a cell of unknown look
 // keeps the bit that no screen cell has. Rows look the same exactly when
-// their looks are equal.
+// their looks are equal. The characters and the attributes are taken apart
+// for the work, so that the compiler can do it on many cells at once.
 RowLooks::Look RowLooks::LookOf(const Cell* cells) {
+    std::array<std::uint8_t, kColumns> characters;
+    std::array<std::uint8_t, kColumns> attributes;
+    for (std::size_t column = 0; column < kColumns; ++column) {
+        characters[column] = cells[column].character;
+        attributes[column] = cells[column].attribute;
+    }
+    constexpr std::uint8_t kBackground = 0x70;
+    for (std::size_t column = 0; column < kColumns; ++column) {
+        const bool blank =
+            (attributes[column] & kUnknownLook) == 0 && BlankCharacter(characters[column]);
+        characters[column] = blank ? ' ' : characters[column];
+        attributes[column] = blank ? static_cast<std::uint8_t>(attributes[column] & kBackground)
+                                   : attributes[column];
+    }
     Look look;
-    for (std::size_t column = 0; column < look.size(); ++column) {
-        const Cell& cell = cells[column];
-        const bool blank = (cell.attribute & kUnknownLook) == 0 && !ShowsGlyph(cell);
-        look[column] = blank ? Cell{' ', static_cast<std::uint8_t>(cell.Background() << 4)} : cell;
+    for (std::size_t column = 0; column < kColumns; ++column) {
+        look[column] = Cell{characters[column], attributes[column]};
     }
     return look;
 }
