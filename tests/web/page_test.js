@@ -99,7 +99,9 @@ async function loading(browser, server) {
   const page = await slowLinkPage(browser, recordLoading);
   await page.goto(pageUrl(server, "-s -h"), { waitUntil: "domcontentloaded", timeout: 60000 });
   const text = await page.$eval("header", (element) => element.innerText);
-  for (const words of ["Pundarvell", "Geek Code", "↑", "↓", "Пробел", "Enter", "ESC", "Сразу к вопросам", "-s -h"]) {
+  // What a Geek Code is, what the program does, which keys work: in words,
+  // without the command line's options.
+  for (const words of ["Pundarvell", "Geek Code", "подпись", "о себе", "↑", "↓", "Пробел", "Enter", "ESC", "Сразу к вопросам"]) {
     check(text.includes(words), `the first text does not hold "${words}":\n${text}`);
   }
   await page.waitForFunction(() => typeof PundarvellPage !== "undefined" && PundarvellPage.running(),
@@ -125,10 +127,12 @@ async function failures(browser, server) {
       says: "Не удалось загрузить pundarvell.wasm: сервер ответил 404" },
     { name: "no pundarvell.js", folder: without("pundarvell.js"), says: "Не удалось загрузить pundarvell.js" },
     { name: "no WebAssembly", folder: kWebBuild, prepare: () => { delete window.WebAssembly; },
-      says: "не выполняет WebAssembly" },
+      says: "не выполняет WebAssembly", alone: true },
     { name: "WebAssembly refused by the page's policy", folder: kWebBuild, policy: "script-src 'self'",
       says: "Браузер отказался запустить WebAssembly:" },
-    { name: "a file: address", file: true, says: "Страница открыта как файл (адрес file:)" },
+    { name: "a file: address", file: true,
+      says: `открыта с диска (адрес file:), а так браузер не даёт ей загрузить саму программу. ` +
+        `С диска работает страница одним файлом, ${path.basename(process.env.PUNDARVELL_ONE_FILE_PAGE)};` },
   ];
   for (const test of cases) {
     let url;
@@ -140,6 +144,8 @@ async function failures(browser, server) {
       url = pageUrl(own);
     }
     const { page } = await openRaw(browser, url, test.prepare, test.policy);
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
     try {
       await page.waitForFunction((words) => document.getElementById("status").textContent.includes(words),
         { timeout: kFailureMs }, test.says);
@@ -148,6 +154,10 @@ async function failures(browser, server) {
     }
     const line = await statusText(page);
     console.log(`${test.name}: ${line}`);
+    const colour = await page.$eval("#status", (element) => getComputedStyle(element).color);
+    check(colour === "rgb(255, 85, 85)", `${test.name}: the failure reads in ${colour}`);
+    // Where the page has said why, nothing else is thrown beside it.
+    check(!test.alone || errors.length === 0, `${test.name}: the page threw ${errors.join("; ")}`);
     await page.close();
     if (own) {
       own.close();
@@ -159,6 +169,10 @@ async function failures(browser, server) {
   const text = await page.evaluate(() => document.body.innerText);
   check(text.includes("Программе нужен JavaScript") && !text.includes("Загрузка…"),
     `with JavaScript off the page reads:\n${text}`);
+  // No control is left that would do nothing.
+  const controls = await page.$$eval("button, input, textarea, canvas, a",
+    (elements) => elements.filter((element) => element.getClientRects().length > 0).map((element) => element.id || element.textContent));
+  check(controls.length === 0, `with JavaScript off the page shows ${controls.join(", ")}`);
 }
 
 // Tab leaves the running screen for the first control and Shift-Tab comes
@@ -307,6 +321,9 @@ async function end(browser, server) {
   check(shown.top >= 0 && shown.top < shown.height, `the result starts at y = ${shown.top}, outside the window`);
   check(!shown.block, "an empty Geek Code block is offered");
   check(shown.text.includes("Автоp кода: T"), `the code's text reads "${shown.text}"`);
+  // Beside the screen, the file's lines wrap in their box, not scroll.
+  const area = await page.$eval("#code-text", (text) => ({ scroll: text.scrollWidth, client: text.clientWidth }));
+  check(area.scroll <= area.client, `the file's text is ${area.scroll} px wide in a box of ${area.client}`);
 
   // Enter on the result is no new run; on the screen it is, once the user
   // agrees to drop a result not yet downloaded nor copied.
@@ -595,6 +612,14 @@ async function sizes(browser, server) {
     await session.page.close();
   }
 
+  // The narrowest phones: nothing widens the page.
+  const narrow = await openPage(browser, server, ["-s", "-h"], null, null,
+    { width: 320, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  await settle(narrow, false);
+  const narrowWidth = await narrow.page.evaluate(() => document.documentElement.scrollWidth);
+  check(narrowWidth <= 320, `at 320 px the page is ${narrowWidth} px wide`);
+  await narrow.page.close();
+
   for (const [name, viewport, scale] of [["500 px", { width: 500, height: 700 }, null],
     ["1280x800", { width: 1280, height: 800 }, 1], ["1920x1080", { width: 1920, height: 1080 }, 2],
     ["4K", { width: 3840, height: 2160 }, 4]]) {
@@ -671,7 +696,7 @@ async function big_catalogue(browser, server) {
   const { page } = session;
   await settle(session, false);
   await (await page.$("#catalogue-file")).uploadFile(big);
-  await page.waitForFunction(() => document.getElementById("status").textContent === "Идёт опрос по каталогу geek_in.dat.");
+  await page.waitForFunction(() => document.getElementById("status").textContent === "Идёт опрос по файлу вопросов geek_in.dat.");
   await settle(session, false);
   const read = await page.evaluate(() => Module.FS.stat("/run/geek_in.dat").size);
   check(read === 80 * 609, `the page read ${read} bytes of the 300 MB catalogue`);

@@ -22,7 +22,7 @@ const PageControls = (() => {
       bytes = new Uint8Array(await file.slice(0, kCatalogueBytes).arrayBuffer());
     } catch (error) {
       PageRuns.status(`Не удалось прочитать файл ${file.name}: ${error.message} ` +
-        "Опрос идёт дальше с прежним каталогом.", true);
+        "Опрос идёт дальше с прежними вопросами.", true);
       return;
     }
     if (!PageRuns.mayDrop()) {

@@ -63,9 +63,10 @@ const PageLoader = (() => {
     });
   }
 
-  const kFileAddress = "Страница открыта как файл (адрес file:), и браузер не даёт ей " +
-    "загрузить pundarvell.wasm. Откройте её через веб-сервер: make web-serve в исходниках или " +
-    "python3 -m http.server в папке страницы, затем http://127.0.0.1:8000/";
+  // index.html names the one-file page of its own version.
+  const fileAddress = () => "Эта страница открыта с диска (адрес file:), а так браузер не даёт " +
+    "ей загрузить саму программу. С диска работает страница одним файлом, " +
+    `${$("status").dataset.oneFile}; эту же откройте с веб-сайта.`;
 
   // Emscripten's hook for making the instance: from the bytes the page
   // carries, or else from the module compiled while it loaded.
@@ -77,7 +78,7 @@ const PageLoader = (() => {
       made = wasm.then((compiled) => refused(WebAssembly.instantiate(compiled, imports))
         .then((instance) => ({ instance, module: compiled })));
     } else {
-      fail(kFileAddress);
+      fail(fileAddress());
       return {};
     }
     made.then((result) => receive(result.instance, result.module), (error) => fail(error.message));
@@ -90,6 +91,13 @@ const PageLoader = (() => {
     if (typeof WebAssembly !== "object") {
       fail("Этот браузер не выполняет WebAssembly (он выключен или не поддерживается), " +
         "а без него программа не работает. Включите WebAssembly или откройте страницу в другом браузере.");
+      // pundarvell.js stops at once, with an error of its own that the
+      // status has already put in words.
+      window.addEventListener("error", (event) => {
+        if (event.filename && event.filename.endsWith("pundarvell.js")) {
+          event.preventDefault();
+        }
+      });
       return {};
     }
     // A file: address cannot fetch; the one-file page need not.

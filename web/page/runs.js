@@ -120,7 +120,7 @@ const PageRuns = (() => {
     // A step back runs with the words of the run it steps back in.
     const args = keys !== kNoCatchUp ? currentArgs : $("args").value;
     currentArgs = args;
-    status("Идёт опрос" + (catalogue ? " по каталогу " + catalogue.name : "") + ".");
+    status("Идёт опрос" + (catalogue ? " по файлу вопросов " + catalogue.name : "") + ".");
     let exitCode;
     try {
       current = PageProgram.run(args, keys);
