@@ -1,6 +1,7 @@
 #include "web/question_trail.h"
 
 #include <algorithm>
+#include <ranges>
 #include <string_view>
 
 #include "console/cp866.h"
@@ -85,9 +86,9 @@ bool QuestionTrail::Answered(const Stretch& stretch, std::size_t read) const {
 }
 
 std::optional<std::size_t> QuestionTrail::PreviousQuestion(std::size_t read) const {
-    for (auto stretch = stretches_.rbegin(); stretch != stretches_.rend(); ++stretch) {
-        if (stretch->question && Answered(*stretch, read)) {
-            return stretch->start;
+    for (const auto& stretch : std::ranges::reverse_view(stretches_)) {
+        if (stretch.question && Answered(stretch, read)) {
+            return stretch.start;
         }
     }
     return std::nullopt;
