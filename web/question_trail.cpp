@@ -1,7 +1,6 @@
 #include "web/question_trail.h"
 
 #include <algorithm>
-#include <ranges>
 #include <string_view>
 
 #include "console/cp866.h"
@@ -86,9 +85,11 @@ bool QuestionTrail::Answered(const Stretch& stretch, std::size_t read) const {
 }
 
 std::optional<std::size_t> QuestionTrail::PreviousQuestion(std::size_t read) const {
-    for (const auto& stretch : std::ranges::reverse_view(stretches_)) {
-        if (stretch.question && Answered(stretch, read)) {
-            return stretch.start;
+    // Newest first; an index, since clang 14 cannot take libstdc++ 12's
+    // reverse_view.
+    for (std::size_t i = stretches_.size(); i-- > 0;) {
+        if (stretches_[i].question && Answered(stretches_[i], read)) {
+            return stretches_[i].start;
         }
     }
     return std::nullopt;
