@@ -29,7 +29,7 @@ public:
     explicit WebDevice(const PsfFont& font);
 
     // Painted at once: only the cells that differ from what the canvas
-    // shows.
+    // shows; while catching up, nothing until it has caught up.
     void Show(const TextScreen& screen) override;
     void ToneOn(unsigned hertz) override;
     void ToneOff() override;
@@ -57,7 +57,7 @@ public:
     std::string CodeSoFar() const { return CodeAnnouncement(shown_); }
 
 private:
-    // The page's clock, performance.now().
+    // The page's clock, performance.now(), ahead by the waits skipped.
     Time Now() override;
     // The page types its keys in while the program is suspended.
     void Poll() override {}
