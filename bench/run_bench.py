@@ -299,8 +299,25 @@ def web_rows(web):
             f"(mean of {web['announced']['keys']})",
             web["announced"]["characters"] / web["announced"]["keys"], target=120,
             target_text="≤ 120", digits=0),
+        *typed_speech_rows(web["typed_speech"]),
         *web_floor_rows(web),
     ]
+
+
+def typed_speech_rows(speech):
+    """What a screen reader hears while the title and the introduction type
+    themselves out: its longest silence and its longest single announcement."""
+    rows = []
+    for part, name in (("title", "the title"), ("intro", "the introduction")):
+        figures = speech[part]
+        rows += [
+            Row(f"Web page: a screen reader during {name}: longest silence, s",
+                figures["longest_silence_ms"] / 1000, target=10, target_text="≤ 10"),
+            Row(f"Web page: a screen reader during {name}: longest announcement, characters "
+                f"(of {figures['announcements']})",
+                figures["longest_chars"], target=300, target_text="≤ 300", digits=0),
+        ]
+    return rows
 
 
 SLOW_LINK_BYTES_PER_S = 400_000 / 8

@@ -25,6 +25,10 @@
 // key_ms           keydown to the canvas's drawing, per Down press in a list
 // announced        characters a screen reader is handed per key in the lists (Up, Down
 //                  and Space over two lists, a refused tick among them), and the keys
+// typed_speech     what a screen reader is handed while the program types the title and
+//                  the introduction out (no options, Enter at the title's prompt): per
+//                  part the longest silence in ms (from the part's start, between two
+//                  announcements, to its end) and the longest announcement in characters
 // key_work_ms      main-thread work per Down press in a list (the median of rounds
 //                  taken in turn with the floor's)
 // catch_up_ms      Alt+Backspace at the written code shown at the end to the canvas's
@@ -365,6 +369,49 @@ async function announcedPerKey(browser, url) {
   return { characters, keys: kProfessionKeys.length + kClothesKeys.length };
 }
 
+// Every announcement of the live regions with the page's clock, as
+// recordAnnouncements hands them (installed after it).
+function recordAnnouncementTimes() {
+  window.announcedAt = [];
+  const push = Array.prototype.push;
+  window.announced.push = function (...texts) {
+    texts.forEach((text) => window.announcedAt.push([performance.now(), text]));
+    return push.apply(this, texts);
+  };
+}
+
+// The longest silence and the longest announcement of one part of a run,
+// from `start` to `end` on the page's clock.
+function speechOf(heard, start, end) {
+  const times = [start, ...heard.map(([at]) => at), end];
+  const gaps = times.slice(1).map((at, i) => at - times[i]);
+  return { longest_silence_ms: Math.max(...gaps), announcements: heard.length,
+    longest_chars: Math.max(0, ...heard.map(([, text]) => text.trim().length)) };
+}
+
+// The title and the introduction typed out as a first visit meets them:
+// the title from the screen's first drawing to Enter at its prompt, the
+// introduction from there to the name prompt.
+async function typedSpeech(browser, address) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(recordAnnouncements);
+  await page.evaluateOnNewDocument(recordAnnouncementTimes);
+  await page.evaluateOnNewDocument(recordDrawing);
+  await page.goto(address);
+  const settle = () => page.waitForFunction(() => PundarvellPage.idle(), { timeout: 180000, polling: 50 });
+  await settle();
+  const pressed = await page.evaluate(() => performance.now());
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => !PundarvellPage.idle(), { polling: 10 });
+  await settle();
+  const { heard, start, end } = await page.evaluate(() => ({ heard: window.announcedAt,
+    start: window.drawings[0], end: performance.now() }));
+  await page.close();
+  const during = (from, to) => heard.filter(([at]) => at > from && at <= to);
+  return { title: speechOf(during(start, pressed), start, pressed),
+    intro: speechOf(during(pressed, end), pressed, end) };
+}
+
 // The visits after a first one, once its service worker has kept the
 // files, with the host gone.
 async function offlineFrames(browser, webBuild) {
@@ -412,12 +459,14 @@ async function main() {
     const hosted_bytes = sizes(kHostedFiles.map((name) => path.join(folder, name)));
     const wasm_bytes = sizes([path.join(folder, "pundarvell.wasm")]);
     const announced = await announcedPerKey(browser, url);
+    const typed_speech = await typedSpeech(browser, `${origin}/index.html`);
     const offline_ms = await offlineFrames(browser, webBuild);
     const slow_link = await slowLink(browser, url);
     const floor_figures = { canvas_frame_ms, wasm_frame_ms, canvas_key_work_ms };
     console.log(JSON.stringify({ first_frame_ms, slow_link, lighthouse: await lighthouse(webBuild),
       gzip_bytes: { program, page: page_total }, hosted_bytes, one_file, offline_ms, idle_prompt,
-      idle_list, key_ms, announced, key_work_ms, catch_up_ms, floors: floor_figures, wasm_bytes }));
+      idle_list, key_ms, announced, typed_speech, key_work_ms, catch_up_ms, floors: floor_figures,
+      wasm_bytes }));
   } finally {
     await browser.close();
     server.close();
