@@ -6,6 +6,9 @@
 namespace {
 
 constexpr DWORD kRecordsPerRead = 64;
+// How long Stop waits for the reader: a read ends at once once the event
+// is there.
+constexpr DWORD kStopWaitMs = 200;
 
 }  // namespace
 
@@ -16,13 +19,11 @@ ConsoleInput& ConsoleInput::Start(HANDLE input) {
 
 ConsoleInput::ConsoleInput(HANDLE input)
     : input_(input), ready_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-    const HANDLE thread = CreateThread(nullptr, 0, Read, this, 0, nullptr);
-    if (thread == nullptr) {
+    thread_ = CreateThread(nullptr, 0, Read, this, 0, nullptr);
+    if (thread_ == nullptr) {
         failed_ = true;
         SetEvent(ready_);
-        return;
     }
-    CloseHandle(thread);
 }
 
 std::vector<INPUT_RECORD> ConsoleInput::Take() {
@@ -39,9 +40,32 @@ bool ConsoleInput::Failed() {
     return failed;
 }
 
+void ConsoleInput::Stop() {
+    AcquireSRWLockExclusive(&lock_);
+    const bool reading = thread_ != nullptr && !failed_ && !stopping_;
+    stopping_ = true;
+    ReleaseSRWLockExclusive(&lock_);
+    if (!reading) {
+        return;
+    }
+    INPUT_RECORD wake{};
+    wake.EventType = FOCUS_EVENT;
+    wake.Event.FocusEvent.bSetFocus = TRUE;
+    DWORD written = 0;
+    if (WriteConsoleInputW(input_, &wake, 1, &written) && written == 1) {
+        WaitForSingleObject(thread_, kStopWaitMs);
+    }
+}
+
 DWORD WINAPI ConsoleInput::Read(void* reader) {
     auto& self = *static_cast<ConsoleInput*>(reader);
     for (bool read = true; read;) {
+        AcquireSRWLockShared(&self.lock_);
+        const bool stopping = self.stopping_;
+        ReleaseSRWLockShared(&self.lock_);
+        if (stopping) {
+            return 0;
+        }
         INPUT_RECORD records[kRecordsPerRead];
         DWORD count = 0;
         read = ReadConsoleInputW(self.input_, records, kRecordsPerRead, &count) != FALSE;

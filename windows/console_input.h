@@ -22,6 +22,11 @@ public:
     std::vector<INPUT_RECORD> Take();
     // Whether a read failed: nothing more will come.
     bool Failed();
+    // Ends the reader before the process ends: a read still waiting then
+    // keeps its hold on the console under wine, whose command prompt loses
+    // what is typed next. A focus event, which no one takes for a key, ends
+    // the waiting read, and no other read follows it.
+    void Stop();
 
 private:
     explicit ConsoleInput(HANDLE input);
@@ -29,7 +34,9 @@ private:
 
     HANDLE input_;
     HANDLE ready_;
+    HANDLE thread_ = nullptr;
     SRWLOCK lock_ = SRWLOCK_INIT;
     std::vector<INPUT_RECORD> records_;
     bool failed_ = false;
+    bool stopping_ = false;
 };

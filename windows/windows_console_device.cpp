@@ -170,8 +170,13 @@ void WindowsConsoleDevice::Restore() {
     }
     saved_.Apply(input_, output_);
     // The handler that a closed window called still runs, waiting for this
-    // ending, and the console may hold its handler list's lock meanwhile.
+    // ending, and the console may hold its handler list's lock meanwhile;
+    // its input is gone too. An open one gets its input back whole: no read
+    // of ours may wait on it as the process ends.
     if (!window_closed) {
+        if (input_reader_ != nullptr) {
+            input_reader_->Stop();
+        }
         SetConsoleCtrlHandler(OnControl, FALSE);
     }
     if (timer_ != nullptr) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -158,6 +160,24 @@ TEST_F(WineEdition, WarningWaitsForAKeyInAConsoleOfItsOwn) {
     const std::optional<int> ended = pane.WaitForExit();
     ASSERT_TRUE(ended.has_value()) << pane.Session().Capture();
     EXPECT_EQ(*ended, 0);
+}
+
+// Run from wine's command prompt, the program leaves no read of its own
+// waiting on the console when it ends: what is typed at the prompt next
+// reaches the prompt whole.
+TEST_F(WineEdition, CommandPromptGetsTheKeysTypedAfterTheProgram) {
+    TempDir dir;
+    TmuxSession session(WineEnvironment() + "exec wine cmd", dir.Path().string(), 80, 25);
+    ASSERT_TRUE(session.WaitFor(">", std::chrono::seconds(30))) << session.Capture();
+    // No catalogue here: the warning, and the end at once in a shared console.
+    session.Type(std::string(PUNDARVELL_WINDOWS_BUILD) + "/pundarvell.exe -s -h");
+    session.SendKeys("Enter");
+    ASSERT_TRUE(session.WaitFor("Этот файл должен лежать", std::chrono::seconds(30)))
+        << session.Capture();
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // the prompt is back
+    session.Type("echo typed-after");
+    session.SendKeys("Enter");
+    EXPECT_TRUE(session.WaitFor("\ntyped-after", std::chrono::seconds(15))) << session.Capture();
 }
 
 TEST_F(WineEdition, UsagePointsToTheReadme) {

@@ -9,14 +9,12 @@ namespace {
 
 const std::filesystem::path kBuild = PUNDARVELL_WINDOWS_BUILD;
 
-// wine's own messages stay out of the pane, and a fresh prefix asks for no
-// Mono or Gecko.
+}  // namespace
+
 std::string WineEnvironment() {
     return "WINEPREFIX=" + ShellQuoted(PUNDARVELL_WINE_PREFIX) +
            " WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' ";
 }
-
-}  // namespace
 
 std::string WineProgramInPane::Missing() {
     if (!TmuxSession::Available()) {

@@ -14,6 +14,10 @@
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
+// The variables before a wine command: wine's own messages stay out of the
+// pane, and a fresh prefix asks for no Mono or Gecko.
+std::string WineEnvironment();
+
 struct WineOptions {
     std::string arguments = "-s -h";  // as the shell reads them
     int columns = 80;
