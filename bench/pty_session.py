@@ -38,7 +38,10 @@ def split_bursts(chunks, gap):
 
 
 def terminal_environment():
-    env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
+    """The bench's own terminal says nothing: its COLORTERM (24-bit colour)
+    and MLTERM (the cursor) would change what the programs send."""
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith("LC_") and k not in ("COLORTERM", "MLTERM")}
     env.update(TERM="xterm-256color", LANG="C.UTF-8", COLUMNS=str(COLUMNS), LINES=str(ROWS))
     return env
 

@@ -147,19 +147,26 @@ def counted_rows(counted):
     ]
 
 
+def interview_bytes_row(label, interview):
+    ncurses = interview.get("ncurses_bytes")
+    if ncurses is None:
+        return Row(label, interview["ours_bytes"], digits=0)
+    return Row(label, interview["ours_bytes"], peers={"ncurses": ncurses},
+               target=0.7 * ncurses, target_text="≤ 0.70 × ncursesw", digits=0)
+
+
 def interview_rows(interview, cpu):
     """Our writer's bytes over the sample interview's screens, counted in
     the bench's process for the TERM's capabilities, against ncursesw's
-    replay of the same screens counted at the pseudo-terminal; then the real
+    replay of the same screens counted at the pseudo-terminal, in the
+    palette's colours and in the VGA's own 24-bit ones; then the real
     binary typed through the same interview, its CPU against the bare
     replay of its own writes."""
     label = (f"Whole interview, bytes ({interview['screens']} screens; ours counted "
              "in-process, ncursesw's at the pty)")
-    ncurses = interview.get("ncurses_bytes")
-    rows = [Row(label, interview["ours_bytes"], digits=0)]
-    if ncurses is not None:
-        rows = [Row(label, interview["ours_bytes"], peers={"ncurses": ncurses},
-                    target=0.7 * ncurses, target_text="≤ 0.70 × ncursesw", digits=0)]
+    rows = [interview_bytes_row(label, interview),
+            interview_bytes_row("The same in 24-bit colour, both told by TERM=xterm-direct",
+                                interview["direct"])]
     keys = len(interview["keys"])
     floor = cpu["replay_ms"][0]
     return rows + [
@@ -477,6 +484,8 @@ def main():
         scenes = run_peers(bench_dir, folder)
         progress("the whole interview's screens: our writer and ncursesw")
         interview = interview_run.whole_interview(bench_dir, folder)
+        interview["direct"] = interview_run.whole_interview(bench_dir, folder,
+                                                            interview_run.DIRECT_COLOUR)
         progress("the whole interview typed into the binary, and its writes replayed bare")
         cpu = interview_cpu.interview_cpu(binary, bench_dir,
                                           os.path.abspath(os.path.join(args.build, "geek_in.dat")),

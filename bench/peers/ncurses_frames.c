@@ -1,7 +1,8 @@
 /* The whole-interview figure's ncursesw half: replays the screens that
  * interview_frames recorded, written as an ncurses program usually is: each
  * screen's cells set with their colour pair, the cursor placed, one
- * refresh per screen. DOS black backgrounds and light grey on black use the
+ * refresh per screen, in the VGA's own values where the terminal has direct
+ * colour. DOS black backgrounds and light grey on black use the
  * terminal's default colours (use_default_colors), so ncurses may erase in
  * them; the line discipline's newline mapping is off (nonl), so that it may
  * use a bare LF. After the last screen it waits for a key, then ends.
@@ -17,10 +18,18 @@ enum { kColumns = 80, kRows = 25, kCellBytes = 6 };
 
 /* DOS colour n is ANSI colour kAnsi[n & 7], bright ones 8 higher. */
 static const short kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+/* The VGA's own values, for a terminal of direct colour (xterm-direct),
+ * where a colour's number is its red, green and blue. */
+static const int kVga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                             0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                             0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
-static short Colour(int dos, int colours) {
+static int Colour(int dos, int colours) {
+    if (colours >= 0x1000000) {
+        return kVga[dos];
+    }
     const short ansi = kAnsi[dos & 7];
-    return dos >= 8 && colours >= 16 ? (short)(ansi + 8) : ansi;
+    return dos >= 8 && colours >= 16 ? ansi + 8 : ansi;
 }
 
 /* One pair per foreground and background; black is the default background
@@ -34,8 +43,8 @@ static void InitPairs(void) {
         for (int foreground = 0; foreground < 16; ++foreground) {
             const short pair = Pair(foreground, background);
             if (pair != 0) {
-                init_pair(pair, Colour(foreground, COLORS),
-                          background == 0 ? -1 : Colour(background, COLORS));
+                init_extended_pair(pair, Colour(foreground, COLORS),
+                                   background == 0 ? -1 : Colour(background, COLORS));
             }
         }
     }
