@@ -19,6 +19,7 @@ import platform
 import subprocess
 import sys
 import tempfile
+import time
 
 from catalogue import write_catalogue
 from report import Row, link_speed, table
@@ -234,6 +235,25 @@ def in_process_rows(results):
     ]
 
 
+def reader_cli(build):
+    """explain --json on a megabyte of quoted code, the whole process, ms
+    per run (5 runs), as a script would call it."""
+    code = ("> GCS$/E d- s+:+ a33 C++$ UL++>+++ P+ L++ E--- W+ N o? K- w-- O- M- V? PS+ PE Y+ "
+            "PGP++ t+ 5 X R tv- b+++ DI++ D+ G e++ h r++ y+(*) !tv s:++>:\n")
+    with tempfile.TemporaryDirectory(prefix="pundarvell-reader-") as folder:
+        paste = os.path.join(folder, "paste.txt")
+        with open(paste, "w", encoding="utf-8") as out:
+            out.write(code * (1048576 // len(code)))
+        times = []
+        for _ in range(5):
+            start = time.perf_counter()
+            subprocess.run([os.path.join(build, "pundarvell-catalogue"), "explain", "--json",
+                            paste, os.path.join(build, "geek_in.dat")],
+                           stdout=subprocess.DEVNULL, check=False)
+            times.append((time.perf_counter() - start) * 1000)
+    return times
+
+
 def reader_rows(results):
     """The code reader in-process: a code of about 1,000 tokens from a mail,
     and a megabyte of them pasted at once (the page's and explain's reader)."""
@@ -249,6 +269,9 @@ def reader_rows(results):
             rows.append(Row(f"Reader: per 1,000 tokens ({what}), ms, {of}",
                             tuple(time / tokens * 1000 for time in median_and_max(times)),
                             digits=3))
+    if results.get("explain_cli"):
+        rows.append(Row("Reader: explain --json on a 1 MB paste, the whole process, ms "
+                        "(median / max of 5)", median_and_max(results["explain_cli"]), digits=0))
     return rows
 
 
@@ -302,6 +325,11 @@ def web_rows(web):
         Row(f"Web page: back from the written code to the last question, caught up to its "
             f"drawing, ms (median / max of {len(web['catch_up_ms'])})",
             median_and_max(web["catch_up_ms"]), target=300, target_text="< 300", judge_index=1),
+        Row("Web page: \"Прочитать чужой код\" on a quoted block of ~1,000 tokens, ms "
+            "(median / max of 5)", median_and_max(web["reading_ms"]["block_ms"]), digits=1),
+        Row("Web page: \"Прочитать чужой код\" on a 1 MB paste (2,000 tokens read, the rest "
+            "counted), ms (median / max of 5)", median_and_max(web["reading_ms"]["megabyte_ms"]),
+            target=1000, target_text="< 1000", digits=1, judge_index=1),
         Row(f"Web page: characters handed to a screen reader per key in a list "
             f"(mean of {web['announced']['keys']})",
             web["announced"]["characters"] / web["announced"]["keys"], target=120,
@@ -505,6 +533,8 @@ def main():
             finally:
                 windows_bench.end_wine()
     results = in_process(bench_dir)
+    progress("the code reader on the command line: explain --json on a 1 MB paste")
+    results["explain_cli"] = reader_cli(os.path.abspath(args.build))
     web = web_figures(args.web, args.node_modules)
     print(machine_line())
     print()

@@ -33,6 +33,8 @@
 //                  taken in turn with the floor's)
 // catch_up_ms      Alt+Backspace at the written code shown at the end to the canvas's
 //                  drawing of the last question, caught up with from the start, per press
+// reading_ms       "Прочитать чужой код" on a quoted block of ~1,000 tokens and on a 1 MB
+//                  paste: the click's main-thread time, per round
 // floors           the same figures of pages that do only what cannot be left out,
 //                  loaded in turn with the page (first_frame_ms) in rotated order:
 //                  canvas_frame_ms (a page with only the canvas, drawn once),
@@ -231,6 +233,27 @@ async function catchUpFromTheLastStep(page) {
       return window.drawings[window.drawings.length - 1] - window.presses[window.presses.length - 1];
     }, drawn));
     await press("Enter", false);
+  }
+  return times;
+}
+
+// The code reader in the page, as a person pastes: a quoted block of about
+// 1,000 tokens, then a megabyte (of which the page reads the first 2,000).
+async function readingTimes(page) {
+  const code = "> GCS$/E d- s+:+ a33 C++$ UL++>+++ P+ L++ E--- W+ N o? K- w-- O- M- V? PS+ PE Y+ " +
+    "PGP++ t+ 5 X R tv- b+++ DI++ D+ G e++ h r++ y+(*) !tv s:++>:\n";
+  const texts = { block_ms: code.repeat(30), megabyte_ms: code.repeat(Math.ceil(1048576 / code.length)) };
+  const times = {};
+  for (const [name, text] of Object.entries(texts)) {
+    await page.$eval("#foreign-code", (area, value) => { area.value = value; }, text);
+    times[name] = [];
+    for (let i = 0; i < 5; ++i) {
+      times[name].push(await page.evaluate(() => {
+        const start = performance.now();
+        PageReading.readForeign();
+        return performance.now() - start;
+      }));
+    }
   }
   return times;
 }
@@ -454,6 +477,9 @@ async function main() {
     const catchUpPage = await openPage(browser, url);
     const catch_up_ms = await catchUpFromTheLastStep(catchUpPage);
     await catchUpPage.close();
+    const readingPage = await openPage(browser, url);
+    const reading_ms = await readingTimes(readingPage);
+    await readingPage.close();
     const one_file = { ...sizes([single]),
       first_frame_ms: await firstFrames(browser, pathToFileURL(single).href + "?args=-s%20-h") };
     const hosted_bytes = sizes(kHostedFiles.map((name) => path.join(folder, name)));
@@ -465,7 +491,7 @@ async function main() {
     const floor_figures = { canvas_frame_ms, wasm_frame_ms, canvas_key_work_ms };
     console.log(JSON.stringify({ first_frame_ms, slow_link, lighthouse: await lighthouse(webBuild),
       gzip_bytes: { program, page: page_total }, hosted_bytes, one_file, offline_ms, idle_prompt,
-      idle_list, key_ms, announced, typed_speech, key_work_ms, catch_up_ms, floors: floor_figures,
+      idle_list, key_ms, announced, typed_speech, key_work_ms, catch_up_ms, reading_ms, floors: floor_figures,
       wasm_bytes }));
   } finally {
     await browser.close();
