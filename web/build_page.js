@@ -1,16 +1,21 @@
-// The page as make web serves it, built from web/: the scripts of web/page/
-// joined in order and minified into page.js, and index.html with page.css
-// inlined (no round trip before the first text). The scripts learn the size
-// of the built pundarvell.wasm (OUT_DIR holds it) for the loading's progress,
-// and the numbers of page_protocol.h, which the program shares with them.
+// The page as make web serves it, built from web/: the modules of web/page/
+// bundled from their entry, main.js, into one plain script and minified into
+// page.js, and index.html with page.css inlined (no round trip before the
+// first text). The modules learn the size of the built pundarvell.wasm
+// (OUT_DIR holds it) for the loading's progress, and the numbers of
+// page_protocol.h, which the program shares with them.
 //
-//   node build_page.js OUT_DIR index.html page.css page_protocol.h -- SCRIPT...
+//   node build_page.js OUT_DIR index.html page.css page_protocol.h ESBUILD MAIN.js
 //
-// terser is Debian's node-terser, found through NODE_PATH.
+// ESBUILD is Debian's esbuild; it bundles the modules as substituted, in a
+// scratch folder. Debian's node-terser (found through NODE_PATH) minifies
+// the bundle: its page.js is a twentieth smaller gzipped than esbuild's own.
 "use strict";
 
 const fs = require("fs");
+const os = require("os");
 const path = require("path");
+const { execFileSync } = require("child_process");
 const { minify } = require("terser");
 
 // Comments and the blanks around punctuation go; the rules stay as written.
@@ -52,18 +57,34 @@ function substituted(file, text, values) {
   return out;
 }
 
+// The modules from `entry` on, substituted and bundled into one script.
+function bundled(esbuild, entry, values) {
+  const modules = fs.mkdtempSync(path.join(os.tmpdir(), "page-modules-"));
+  try {
+    const folder = path.dirname(entry);
+    for (const name of fs.readdirSync(folder).filter((file) => file.endsWith(".js"))) {
+      const file = path.join(folder, name);
+      fs.writeFileSync(path.join(modules, name), substituted(file, fs.readFileSync(file, "utf8"), values));
+    }
+    return execFileSync(esbuild, [path.join(modules, path.basename(entry)), "--bundle",
+      "--format=iife", "--target=es2020", "--log-level=warning"],
+    { encoding: "utf8", stdio: ["ignore", "pipe", "inherit"], maxBuffer: 1 << 26 });
+  } finally {
+    fs.rmSync(modules, { recursive: true, force: true });
+  }
+}
+
 async function main() {
-  const [outDir, html, css, protocol, separator, ...scripts] = process.argv.slice(2);
-  if (separator !== "--" || scripts.length === 0) {
-    throw new Error("usage: build_page.js OUT_DIR index.html page.css page_protocol.h -- SCRIPT...");
+  const [outDir, html, css, protocol, esbuild, entry, ...rest] = process.argv.slice(2);
+  if (entry === undefined || rest.length > 0) {
+    throw new Error("usage: build_page.js OUT_DIR index.html page.css page_protocol.h ESBUILD MAIN.js");
   }
   const values = {
     ...protocolValues(fs.readFileSync(protocol, "utf8")),
     __PUNDARVELL_WASM_BYTES__: fs.statSync(path.join(outDir, "pundarvell.wasm")).size,
   };
-  const sources = Object.fromEntries(scripts.map((file) => [path.basename(file),
-    substituted(file, fs.readFileSync(file, "utf8"), values)]));
-  const script = await minify(sources, { ecma: 2020, compress: { passes: 2 }, mangle: true });
+  const script = await minify(bundled(esbuild, entry, values),
+    { ecma: 2020, compress: { passes: 2 }, mangle: true });
   fs.writeFileSync(path.join(outDir, "page.js"), script.code);
   const page = inline(fs.readFileSync(html, "utf8"), '<link rel="stylesheet" href="page.css">',
     `<style>${minifyCss(fs.readFileSync(css, "utf8"))}</style>`);
