@@ -145,12 +145,14 @@ SOURCES = $(shell git ls-files '*.cpp' '*.h')
 # native build, the tests included, in parallel; any finding fails. Only
 # the compile database of a configured build is needed, nothing is built.
 # A source found clean is linted again only once it, a header it reads,
-# its command, .clang-tidy or clang-tidy changed (scripts/lint.py).
+# its command, .clang-tidy or clang-tidy changed (scripts/lint.py). Then
+# TypeScript's checker over the page's modules (web/page/tsconfig.json).
 LINT_BUILD ?= build-lint
 
 lint: deps-lint
 	cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPUNDARVELL_TESTS=ON >/dev/null
 	python3 -B scripts/lint.py --build $(LINT_BUILD) --jobs $(JOBS)
+	tsc -p web/page/tsconfig.json
 
 format:
 	clang-format -i $(SOURCES)

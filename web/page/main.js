@@ -57,4 +57,5 @@ window.PundarvellPage = {
 };
 window.PageReading = { readForeign: PageReading.readForeign };
 window.PageProgram = PageProgram;
-window.Module = PageLoader.load(ready);
+// The hooks, which pundarvell.js makes into the whole Module.
+window.Module = /** @type {ProgramModule} */ (PageLoader.load(ready));
