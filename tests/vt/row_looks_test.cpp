@@ -22,39 +22,23 @@ void Put(Cells& cells, int row, const char* text, std::uint8_t attribute) {
 // character and foreground never show, its background and every glyph do,
 // and a cell the terminal erased in its own colours matches nothing.
 TEST(RowLooks, RowsLookTheSameExactlyWhenEveryCellShowsTheSame) {
+    // Row 3 of the front shows `text` from column 1 in `attribute`, and
+    // `ninth` at column 9, past the text.
     struct Case {
         const char* name;
-        void (*front)(Cells&);
+        const char* text;
+        std::uint8_t attribute;
+        Cell ninth;
         bool same;
     };
     const Case cases[] = {
-        {"the very cells", [](Cells& cells) { Put(cells, 3, "Yes", 0x1E); }, true},
-        {"a blank in another foreground",
-         [](Cells& cells) {
-             Put(cells, 3, "Yes", 0x1E);
-             At(cells, 9, 3) = Cell{' ', 0x1C};
-         },
-         true},
-        {"a NUL blank for a space",
-         [](Cells& cells) {
-             Put(cells, 3, "Yes", 0x1E);
-             At(cells, 9, 3) = Cell{0, 0x10};
-         },
-         true},
-        {"another glyph", [](Cells& cells) { Put(cells, 3, "No", 0x1E); }, false},
-        {"a glyph's other foreground", [](Cells& cells) { Put(cells, 3, "Yes", 0x1F); }, false},
-        {"a blank's other background",
-         [](Cells& cells) {
-             Put(cells, 3, "Yes", 0x1E);
-             At(cells, 9, 3) = Cell{' ', 0x27};
-         },
-         false},
-        {"a cell of unknown look",
-         [](Cells& cells) {
-             Put(cells, 3, "Yes", 0x1E);
-             At(cells, 9, 3) = Cell{' ', 0x10 | kUnknownLook};
-         },
-         false},
+        {"the very cells", "Yes", 0x1E, Cell{' ', 0x10}, true},
+        {"a blank in another foreground", "Yes", 0x1E, Cell{' ', 0x1C}, true},
+        {"a NUL blank for a space", "Yes", 0x1E, Cell{0, 0x10}, true},
+        {"another glyph", "No", 0x1E, Cell{' ', 0x10}, false},
+        {"a glyph's other foreground", "Yes", 0x1F, Cell{' ', 0x10}, false},
+        {"a blank's other background", "Yes", 0x1E, Cell{' ', 0x27}, false},
+        {"a cell of unknown look", "Yes", 0x1E, Cell{' ', 0x10 | kUnknownLook}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +49,8 @@ TEST(RowLooks, RowsLookTheSameExactlyWhenEveryCellShowsTheSame) {
         for (int column = 1; column <= TextScreen::kColumns; ++column) {
             At(front, column, 3) = Cell{' ', 0x10};
         }
-        c.front(front);
+        Put(front, 3, c.text, c.attribute);
+        At(front, 9, 3) = c.ninth;
         RowLooks looks;
         looks.Number(front.data(), screen.data());
         EXPECT_EQ(looks.Same(3, 3), c.same);
