@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::string_view kUnknownToken = "неизвестный токен";
 constexpr std::string_view kUnknownPart = "неизвестная часть";
-constexpr std::string_view kDash = " — ";
-constexpr std::string_view kNoValue = "значение не отмечено";
 // Under a mark that 3.12 reads its own way in the category: what the
 // user ticked stands above, what others will read stands here.
 constexpr std::string_view kReadingLead = "а читатель Geek Code 3.12 поймёт \"";
@@ -47,13 +45,13 @@ std::string PartText(const TokenPart& part, bool whole_token) {
         return Unknown(whole_token, cp866::ToUtf8(part.piece));
     }
     if (part.listed) {
-        return cp866::ToUtf8(part.piece) + std::string(kDash) + cp866::ToUtf8(part.value);
+        return cp866::ToUtf8(part.piece) + std::string(kReadingDash) + cp866::ToUtf8(part.value);
     }
     std::string text = cp866::ToUtf8(part.heading);
     const std::string value =
-        NoValueTicked(part) ? std::string(kNoValue) : cp866::ToUtf8(part.value);
+        NoValueTicked(part) ? std::string(kNoValueTicked) : cp866::ToUtf8(part.value);
     if (!value.empty()) {
-        text += std::string(kDash) + value;
+        text += std::string(kReadingDash) + value;
     }
     return text;
 }

@@ -391,34 +391,54 @@ bool IsLabelled(const LineWords& line) {
     return LabelAt(std::span(line.words).subspan(line.frame)).words > 0;
 }
 
+// A line of the text as it is read: unquoted (but for a result file's) and
+// with the block edge it is, if any.
+struct TextLine {
+    std::string_view text;
+    BlockEdge edge;
+};
+
 class Finder {
 public:
     Finder(std::string_view text, std::size_t max_words) : max_words_(max_words) {
+        std::vector<std::string_view> raw_lines;
         std::size_t start = 0;
         while (start <= text.size()) {
             const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
             const std::string_view line = text.substr(start, end - start);
             result_file_ = result_file_ || line.starts_with(kCodePrefix);
-            lines_.push_back(line);
+            raw_lines.push_back(line);
             start = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
         }
-        if (!result_file_) {
-            std::vector<std::string_view> lines;
-            for (const std::string_view line : lines_) {
-                SplitAtEdges(line, lines);
+        if (result_file_) {
+            for (const std::string_view line : raw_lines) {
+                lines_.push_back({line, BlockEdge::kNone});
             }
-            lines_ = std::move(lines);
+            return;
         }
-        for (const std::string_view line : lines_) {
-            block_ = block_ || EdgeOf(line) == BlockEdge::kBegin;
-            labelled_ = labelled_ || IsLabelled(WordsOf(Unquoted(line)));
+        // Each line unquoted and its block edge found once: both what the
+        // whole text holds (a block, a label) and each line's reading use them.
+        std::vector<std::string_view> split;
+        for (const std::string_view line : raw_lines) {
+            SplitAtEdges(line, split);
+        }
+        for (const std::string_view line : split) {
+            const std::string_view unquoted = Unquoted(line);
+            const BlockEdge edge = EdgeOf(unquoted);
+            block_ = block_ || edge == BlockEdge::kBegin;
+            labelled_ = labelled_ || IsLabelled(WordsOf(unquoted));
+            lines_.push_back({unquoted, edge});
         }
     }
 
     FoundCode Find() {
         found_.result_file = result_file_;
-        for (const std::string_view raw : lines_) {
-            TakeLine(raw);
+        for (const TextLine& line : lines_) {
+            if (result_file_) {
+                TakeResultLine(line.text);
+            } else {
+                TakeLine(line);
+            }
         }
         return std::move(found_);
     }
@@ -430,17 +450,13 @@ private:
         }
     }
 
-    void TakeLine(std::string_view raw) {
-        if (result_file_) {
-            TakeResultLine(raw);
-            return;
-        }
-        const std::string_view line = Unquoted(raw);
+    void TakeLine(const TextLine& unquoted) {
+        const std::string_view line = unquoted.text;
         if (TakeArmour(line)) {
             return;
         }
-        if (const BlockEdge edge = EdgeOf(line); edge != BlockEdge::kNone) {
-            in_block_ = edge == BlockEdge::kBegin;
+        if (unquoted.edge != BlockEdge::kNone) {
+            in_block_ = unquoted.edge == BlockEdge::kBegin;
             Skip(line);
             return;
         }
@@ -568,7 +584,7 @@ private:
         return 2;
     }
 
-    std::vector<std::string_view> lines_;
+    std::vector<TextLine> lines_;
     std::size_t max_words_;
     std::size_t kept_ = 0;
     bool block_ = false;

@@ -61,17 +61,6 @@ bool ListHolds(std::string_view list, std::string_view word) {
     return false;
 }
 
-// The signs of a rating, all "+" or all "-"; nothing for a mixed one.
-std::optional<int> SignCount(std::string_view signs) {
-    if (signs.find_first_not_of('+') == std::string_view::npos) {
-        return static_cast<int>(signs.size());
-    }
-    if (signs.find_first_not_of('-') == std::string_view::npos) {
-        return -static_cast<int>(signs.size());
-    }
-    return std::nullopt;
-}
-
 // The text of the rung of this height, the highest rung being `top` "+".
 std::string_view RungOf(std::span<const std::string_view> rungs, int top, int height) {
     const int index = top - height;
@@ -92,9 +81,19 @@ const Entry* FindBy(std::span<const Entry> entries, std::string_view Entry::*fie
 
 }  // namespace
 
+std::optional<int> SignHeight(std::string_view signs) {
+    if (signs.find_first_not_of('+') == std::string_view::npos) {
+        return static_cast<int>(signs.size());
+    }
+    if (signs.find_first_not_of('-') == std::string_view::npos) {
+        return -static_cast<int>(signs.size());
+    }
+    return std::nullopt;
+}
+
 std::optional<int> GeekCodeLadder::Height(std::string_view rating) const {
     const std::size_t signs = std::min(rating.find_first_not_of(flavours), rating.size());
-    const std::optional<int> height = SignCount(rating.substr(signs));
+    const std::optional<int> height = SignHeight(rating.substr(signs));
     if (!height || *height > top || *height < -bottom) {
         return std::nullopt;
     }

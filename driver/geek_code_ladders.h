@@ -49,6 +49,10 @@ struct GeekCodeLadder {
     const GeekCodeForm* Form(std::string_view written) const;
 };
 
+// The height a rating of one kind of sign stands for on any ladder: n for
+// n "+", -n for n "-", 0 for none; nothing for a mixed one ("+-").
+std::optional<int> SignHeight(std::string_view signs);
+
 // Every 3.12 category, in the code's canonical order (the sex letters x, y
 // and z each have their own entry).
 std::span<const GeekCodeLadder> GeekCodeLadders();

@@ -7,20 +7,7 @@
 
 namespace {
 
-constexpr std::string_view kDash = " — ";
-constexpr std::string_view kNoValue = "значение не отмечено";
 constexpr std::string_view kTypesHeading = "Род занятий (G)";
-
-// The meaning of a rating of one kind of sign: its height on the ladder.
-std::optional<int> SignHeight(std::string_view signs) {
-    if (signs.find_first_not_of('+') == std::string_view::npos) {
-        return static_cast<int>(signs.size());
-    }
-    if (signs.find_first_not_of('-') == std::string_view::npos) {
-        return -static_cast<int>(signs.size());
-    }
-    return std::nullopt;
-}
 
 std::string Signs(int height) {
     return std::string(static_cast<std::size_t>(std::abs(height)), height > 0 ? '+' : '-');
@@ -37,7 +24,7 @@ public:
         } else if (token_.category == "G" && !token_.fields.empty()) {
             ReadTypes();
         } else if (const GeekCodeForm* form = WholeForm()) {
-            Line(0, Heading() + std::string(kDash) + std::string(form->meaning));
+            Line(0, Heading() + std::string(kReadingDash) + std::string(form->meaning));
             ReadFlavoursAndRest();
         } else if (token_.prefix == "!") {
             ReadRefusal();
@@ -79,7 +66,7 @@ private:
         for (const char flavour : token_.flavours) {
             const std::string letters(1, flavour);
             if (const GeekCodeName* name = FindUnixFlavour(letters)) {
-                Line(1, "U" + letters + std::string(kDash) + std::string(name->meaning));
+                Line(1, "U" + letters + std::string(kReadingDash) + std::string(name->meaning));
             } else {
                 Unknown("неизвестный вид Unix \"" + letters + "\"");
             }
@@ -111,7 +98,7 @@ private:
                 Unknown("неизвестная область \"" + field + "\"");
                 continue;
             }
-            Line(1, std::string(letters) + std::string(kDash) + std::string(name->meaning));
+            Line(1, std::string(letters) + std::string(kReadingDash) + std::string(name->meaning));
             for (const char mark : field.substr(marks)) {
                 ReadMark(std::string(1, mark), true);
             }
@@ -121,7 +108,8 @@ private:
     // "!E" has no Emacs; "!tv", "!d", "!r" and "!z" have their own sense.
     void ReadRefusal() {
         if (token_.rating.empty() && token_.marks.empty()) {
-            Line(0, Heading() + std::string(kDash) + std::string(GeneralModifierMeaning("!")));
+            Line(0,
+                 Heading() + std::string(kReadingDash) + std::string(GeneralModifierMeaning("!")));
             ReadFlavoursAndRest();
             return;
         }
@@ -138,7 +126,7 @@ private:
             Line(1, "число со знаком — не возраст; возраст пишут числом (a33) или ступенью (a-)");
             return;
         }
-        Line(0, Heading() + std::string(kDash) + token_.rating);
+        Line(0, Heading() + std::string(kReadingDash) + token_.rating);
         ReadMarksAndRest();
     }
 
@@ -192,9 +180,9 @@ private:
             token_.rating.empty() && (token_.marks.find_first_of("?!") != std::string::npos ||
                                       token_.prefix == "?" || token_.prefix == "@");
         if (unmarked_bare) {
-            Line(0, Heading() + std::string(kDash) + std::string(kNoValue));
+            Line(0, Heading() + std::string(kReadingDash) + std::string(kNoValueTicked));
         } else {
-            Line(0, Heading() + std::string(kDash) + std::string(rung));
+            Line(0, Heading() + std::string(kReadingDash) + std::string(rung));
         }
         if (token_.prefix == "?" || token_.prefix == "@") {
             ReadMark(token_.prefix, false);
@@ -214,7 +202,8 @@ private:
         }
         const int nearest = std::clamp(*height, -ladder_->bottom, ladder_->top);
         Line(1, "такой ступени в Geek Code 3.12 нет; ближе всего " + std::string(ladder_->letters) +
-                    Signs(nearest) + std::string(kDash) + std::string(ladder_->Rung(nearest)));
+                    Signs(nearest) + std::string(kReadingDash) +
+                    std::string(ladder_->Rung(nearest)));
     }
 
     // The marks one by one, "**" as one.
@@ -251,7 +240,7 @@ private:
                     " её нет");
             return;
         }
-        Line(1, std::string(mark) + std::string(kDash) + std::string(meaning));
+        Line(1, std::string(mark) + std::string(kReadingDash) + std::string(meaning));
     }
 
     // What ">" wishes for: a rung (C+>+++), a mark (C++>$) or both; a
@@ -273,7 +262,7 @@ private:
             if (meaning.empty()) {
                 Unknown("> — неизвестная отметка \"" + std::string(mark) + "\"");
             } else {
-                Line(1, "> хотелось бы: " + std::string(mark) + std::string(kDash) +
+                Line(1, "> хотелось бы: " + std::string(mark) + std::string(kReadingDash) +
                             std::string(meaning));
             }
         }

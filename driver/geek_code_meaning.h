@@ -17,6 +17,11 @@ struct ReadingLine {
     std::string text;  // UTF-8
 };
 
+// What a reading says between a category and its value, and for a value
+// that was not ticked: the catalogue's readings and 3.12's say it alike.
+inline constexpr std::string_view kReadingDash = " — ";
+inline constexpr std::string_view kNoValueTicked = "значение не отмечено";
+
 struct GeekMeaning {
     bool known = false;  // every piece of the token has a 3.12 reading
     std::vector<ReadingLine> lines;
