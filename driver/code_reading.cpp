@@ -84,36 +84,25 @@ std::vector<ReadingLine> CatalogueLines(const DecodedToken& token) {
 // of its colon parts joined by ":", their marks, a list's pieces.
 void CatalogueFields(const DecodedToken& token, TokenReading& reading) {
     reading.source = "catalogue";
+    GeekToken& parts = reading.parts;
     for (std::size_t i = 0; i < token.parts.size(); ++i) {
         const TokenPart& part = token.parts[i];
         if (i == 0) {
-            reading.category = cp866::ToUtf8(part.letters);
+            parts.category = cp866::ToUtf8(part.letters);
         }
         if (part.listed) {
-            reading.fields.push_back(cp866::ToUtf8(part.piece));
+            parts.fields.push_back(cp866::ToUtf8(part.piece));
             continue;
         }
         if (part.piece.starts_with(':')) {
-            reading.rating += ':';
+            parts.rating += ':';
         }
-        reading.rating += cp866::ToUtf8(part.code);
-        reading.marks += part.mark;
+        parts.rating += cp866::ToUtf8(part.code);
+        parts.marks += part.mark;
     }
-    if (reading.category == "a" || reading.category == "c") {
-        reading.rating = reading.token.substr(1);
+    if (parts.category == "a" || parts.category == "c") {
+        parts.rating = reading.token.substr(1);
     }
-}
-
-void GeekFields(const GeekToken& token, TokenReading& reading) {
-    reading.source = "3.12";
-    reading.category = token.category;
-    reading.rating = token.rating;
-    reading.prefix = token.prefix;
-    reading.marks = token.marks;
-    reading.wants = token.wants;
-    reading.range = token.range;
-    reading.flavours = token.flavours;
-    reading.fields = token.fields;
 }
 
 TokenReading Reading(std::string_view word, bool known, std::vector<ReadingLine> lines) {
@@ -191,7 +180,8 @@ private:
         }
         GeekMeaning meaning = ReadGeekToken(*token, WithoutTrailingPunctuation(word));
         TokenReading reading = Reading(word, meaning.known, std::move(meaning.lines));
-        GeekFields(*token, reading);
+        reading.source = "3.12";
+        reading.parts = *token;
         return reading;
     }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "driver/catalogue.h"
+#include "driver/geek_code_grammar.h"
 #include "driver/geek_code_meaning.h"
 
 struct TokenReading {
@@ -22,16 +23,10 @@ struct TokenReading {
     std::size_t columns = 0;  // its width in characters
     bool known = false;       // every part of it has a reading
     std::vector<ReadingLine> lines;
-    // The token's parts as the reading took them (the JSON's fields).
     std::string source;  // "3.12" or "catalogue"; empty when unknown
-    std::string category;
-    std::string rating;
-    std::string prefix;
-    std::string marks;
-    std::optional<std::string> wants;
-    std::optional<std::string> range;
-    std::string flavours;
-    std::vector<std::string> fields;
+    // The token's parts as the reading took them (the JSON's fields); a
+    // catalogue reading fills its letters, codes, marks and listed pieces.
+    GeekToken parts;
     std::size_t line = 0;  // the index of its code line in CodeReading::code_lines
 };
 

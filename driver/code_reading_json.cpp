@@ -30,12 +30,14 @@ std::string TokenJson(const TokenReading& token) {
     return "{\"word\":" + JsonString(token.token) +
            ",\"known\":" + (token.known ? "true" : "false") +
            ",\"source\":" + (token.source.empty() ? "null" : JsonString(token.source)) +
-           ",\"category\":" + JsonString(token.category) +
-           ",\"rating\":" + JsonString(token.rating) + ",\"prefix\":" + JsonString(token.prefix) +
-           ",\"marks\":" + JsonString(token.marks) + ",\"wants\":" + OptionalString(token.wants) +
-           ",\"range\":" + OptionalString(token.range) +
-           ",\"flavours\":" + JsonString(token.flavours) +
-           ",\"fields\":" + StringList(token.fields) +
+           ",\"category\":" + JsonString(token.parts.category) +
+           ",\"rating\":" + JsonString(token.parts.rating) +
+           ",\"prefix\":" + JsonString(token.parts.prefix) +
+           ",\"marks\":" + JsonString(token.parts.marks) +
+           ",\"wants\":" + OptionalString(token.parts.wants) +
+           ",\"range\":" + OptionalString(token.parts.range) +
+           ",\"flavours\":" + JsonString(token.parts.flavours) +
+           ",\"fields\":" + StringList(token.parts.fields) +
            ",\"meaning\":" + JsonString(Meaning(token)) + ",\"lines\":" + LinesJson(token.lines) +
            ",\"line\":" + std::to_string(token.line) + "}";
 }

@@ -142,7 +142,8 @@ public:
 
     // A token that has no reading is a finding, as in check. Without a
     // catalogue here, a code from elsewhere still reads by 3.12; a result
-    // file needs the catalogue it was written with.
+    // file needs the catalogue it was written with (the text is looked
+    // through for one only when there is no catalogue).
     int Explain(const std::string& text_path, const std::string* catalogue_path, bool json) {
         const std::string text = text_path == "-"
                                      ? ReadStandardInput(kMaxExplainedBytes)
@@ -150,7 +151,7 @@ public:
         const Catalogue catalogue =
             catalogue_path != nullptr
                 ? ToCatalogue(ReadAnyCatalogue(*catalogue_path, err_))
-                : (FindCode(text).result_file || std::filesystem::exists(kDefaultCatalogue)
+                : (std::filesystem::exists(kDefaultCatalogue) || FindCode(text).result_file
                        ? ToCatalogue(OwnCatalogue())
                        : Catalogue{});
         const CodeReading reading = ReadCode(catalogue, text);
