@@ -283,8 +283,9 @@ TEST(CheckOfTheSample, BuildAndCheckRefuseControlBytesAndBlanksInLettersAndCodes
          "title: Медицина",
          "slot 57: letters \"M \" hold a blank" + breaks},
     };
+    const std::string sample = SampleSource();
     for (const Case& c : cases) {
-        const std::string source = Spoiled(SampleSource(), c.changes);
+        const std::string source = Spoiled(sample, c.changes);
         const std::string expected = At(source, c.line_text) + c.finding + "\n";
         TempDir dir;
         dir.WriteFile("sample.txt", source);
