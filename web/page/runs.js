@@ -76,7 +76,7 @@ function request(keys) {
 // Answers nobody has kept are dropped only once the user agrees: those of
 // a run in progress, or a result neither downloaded nor copied.
 function mayDrop() {
-  if (current && hasAnswers()) {
+  if (answered()) {
     return window.confirm("Начать опрос заново? Ответы этого опроса пропадут.");
   }
   if (ended && !kept) {
@@ -167,10 +167,15 @@ function hasAnswers() {
   return path !== "" && Module.FS.stat(path).size > 0;
 }
 
+// A run is in progress, and has answers.
+function answered() {
+  return current !== null && hasAnswers();
+}
+
 // The program waits for a key: a good moment to look.
 function keyAwaited() {
   awaitedKey = true;
-  if (!guarding && current && hasAnswers()) {
+  if (!guarding && answered()) {
     guard(true);
   }
 }
@@ -268,7 +273,6 @@ function bringIntoView(offers) {
 const resultKept = () => { kept = true; };
 const programLoaded = () => { loaded = true; };
 const running = () => current !== null;
-const answered = () => current !== null && hasAnswers();
 const hasEnded = () => ended;
 
 export {
