@@ -136,6 +136,14 @@ async function settle({ page }, ended) {
 }
 
 const mirrorText = ({ page }) => page.$eval("#mirror", (element) => element.textContent);
+const statusText = (page) => page.$eval("#status", (element) => element.textContent);
+
+// Whether leaving the page now would ask first.
+const leavingAsks = (page) => page.evaluate(() => {
+  const event = new Event("beforeunload", { cancelable: true });
+  window.dispatchEvent(event);
+  return event.defaultPrevented;
+});
 
 // Runs the case the command line names, in a fresh Chromium (or Firefox,
 // for the cases of kFirefoxCases) with the page served from the make web
@@ -167,6 +175,6 @@ function runCase(kCases, kFirefoxCases = {}) {
 }
 
 module.exports = {
-  env, check, Failure, scratchFolder, run, reference, openPage, typeKeys, settle, mirrorText, runCase,
-  kWebBuild, kTestData, kSampleCatalogue, kStepTimeoutMs,
+  env, check, Failure, scratchFolder, run, reference, openPage, typeKeys, settle, mirrorText,
+  statusText, leavingAsks, runCase, kWebBuild, kTestData, kSampleCatalogue, kStepTimeoutMs,
 };

@@ -11,19 +11,11 @@ const fs = require("fs");
 const http = require("http");
 const path = require("path");
 const {
-  check, scratchFolder, reference, openPage, typeKeys, settle, mirrorText, runCase, kWebBuild,
-  kTestData, kSampleCatalogue,
+  check, scratchFolder, reference, openPage, typeKeys, settle, mirrorText, statusText, leavingAsks,
+  runCase, kWebBuild, kTestData, kSampleCatalogue,
 } = require("./browser_session.js");
 
-const statusText = (page) => page.$eval("#status", (element) => element.textContent);
 const kAgain = " Enter на экране или «Начать заново» — новый опрос.";
-
-// Whether leaving the page now would ask first.
-const leavingAsks = (page) => page.evaluate(() => {
-  const event = new Event("beforeunload", { cancelable: true });
-  window.dispatchEvent(event);
-  return event.defaultPrevented;
-});
 
 // A result named outside the run's folder guards the answers as one
 // inside it does: leaving asks, and "Сразу к вопросам" leaves the run alone.

@@ -14,12 +14,12 @@ const fs = require("fs");
 const path = require("path");
 const { serve, press, slowLinkPage } = require("../../tools/browser/page_host.js");
 const {
-  check, scratchFolder, openPage, typeKeys, settle, mirrorText, runCase, kWebBuild,
+  check, scratchFolder, openPage, typeKeys, settle, mirrorText, statusText, leavingAsks, runCase,
+  kWebBuild,
 } = require("./browser_session.js");
 
 const kFailureMs = 5000;
 
-const statusText = (page) => page.$eval("#status", (element) => element.textContent);
 const activeId = (page) => page.evaluate(() => document.activeElement.id);
 const nameRow = async (session) => (await mirrorText(session)).split("\n")[1];
 
@@ -280,13 +280,6 @@ async function copying(browser, server) {
   check(line.startsWith("Опрос прерван клавишами Ctrl-C."), `after Ctrl-C the status reads "${line}"`);
   noPageErrors(session);
 }
-
-// Whether leaving the page now would ask first.
-const leavingAsks = (page) => page.evaluate(() => {
-  const event = new Event("beforeunload", { cancelable: true });
-  window.dispatchEvent(event);
-  return event.defaultPrevented;
-});
 
 // A run ended with ESC in the professions list, on a full-HD screen: the
 // guard against leaving is armed only once there are answers; at the end
